@@ -1,0 +1,37 @@
+// The display module: composing and presenting a frame, the play field, the
+// side panels, and the screens that interrupt or end play.
+#pragma once
+
+#include <initializer_list>
+
+namespace rerador {
+
+// One frame: compose_frame into the back buffer, then present_frame.
+int display_all();
+void compose_frame();
+void present_frame();
+
+int display_gamescreen();
+int display_wave();
+int display_troll();
+int display_troll_feed();
+int display_statistics();
+
+// Box screens drawn over the last frame; play resumes in the same tick.
+int cannon_splash();
+int victory_screen();  // RESULT_CONTINUE, or RESULT_VICTORY_LEAVE on Escape
+
+// End screens, shown once the clocks are stopped.
+int leave_screen();
+int defeat_screen();
+
+// The frame every box screen shares: with the clocks stopped, clear the key
+// buffer, draw the box on the visible screen and its texts, wait until one
+// of the keys is held, then restart the clocks.
+void show_box(void (*draw_texts)(), std::initializer_list<int> keys);
+
+// How a box screen waits for its keys. The game polls the keyboard; a tool
+// that plays without a window answers at once, as a player would.
+extern void (*wait_for_keys)(std::initializer_list<int> keys);
+
+}  // namespace rerador

@@ -1,0 +1,38 @@
+// The game module: the world's lifetime, the world step and its updates,
+// the keyboard commands and the pause screen.
+#pragma once
+
+#include <ctime>
+
+namespace rerador {
+
+// Lifetime of the world records and their pictures.
+int allocate_memory();
+// Returns 0, or 1 when a picture the game cannot do without failed to load
+// (a line naming it has then been written to standard error).
+int fill_data();
+int free_memory();
+
+// One world step: 0 go on, 1 defeat, or the victory screen's result.
+int move_everyone();
+void round_integer_coordinates();
+
+void update_rerador_flow();
+int troll_uses_rerador();
+void update_troll_sprite();
+void update_dump();
+void update_cannon();
+void update_target();
+int update_wave();
+
+// The keyboard commands of one tick: RESULT_LEAVE on Escape, else RESULT_CONTINUE.
+int get_keypress();
+
+// The pause box; returns when Enter is held.
+int pause();
+
+// Wall-clock seconds that seed the target's moves. The game reads the real
+// clock; tools that replay a game fix it so that a run is reproducible.
+extern std::time_t (*wall_clock)();
+
+}  // namespace rerador

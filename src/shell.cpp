@@ -1,0 +1,201 @@
+#include "shell.h"
+
+#include <allegro.h>
+
+#include <cstdio>
+
+#include "display.h"
+#include "game.h"
+#include "tuning.h"
+#include "world.h"
+
+namespace rerador {
+
+std::atomic<std::int32_t> game_spd_counter{1};
+std::atomic<std::int32_t> fps_counter{0};
+std::atomic<std::int32_t> last_fps{1};
+std::atomic<std::int32_t> avg_fps{20};
+std::atomic<std::int32_t> nb_fps_cycles{0};
+std::atomic<bool> close_requested{false};
+
+namespace {
+
+constexpr char WINDOW_TITLE[] = "Rerador";
+constexpr char FALLBACK_NOTE[] = "set_gfx_mode() failed, using another driver.";
+bool clocks_running = false;
+
+// Called on the window system's thread: only raise the flag.
+void on_close_button()
+{
+    close_requested = true;
+}
+
+// One clear line on standard error for a start-up the game cannot survive.
+int fail(const char* what)
+{
+    std::fprintf(stderr, "rerador: %s\n", what);
+    return 1;
+}
+
+// The design's three drivers in turn; false when none gives an 800x600 mode.
+bool enter_graphics_mode()
+{
+    if (set_gfx_mode(GFX_AUTODETECT_WINDOWED, SCREEN_WIDTH, SCREEN_HEIGHT, 0, 0) == 0) {
+        return true;
+    }
+    std::fwrite(FALLBACK_NOTE, 1, sizeof FALLBACK_NOTE - 1, stderr);
+    return set_gfx_mode(GFX_AUTODETECT, SCREEN_WIDTH, SCREEN_HEIGHT, 0, 0) == 0 ||
+           set_gfx_mode(GFX_SAFE, SCREEN_WIDTH, SCREEN_HEIGHT, 0, 0) == 0;
+}
+
+}  // namespace
+
+void increment_game_spd_counter()
+{
+    ++game_spd_counter;
+}
+
+void fps_timer()
+{
+    const std::int32_t frames = fps_counter;
+    const std::int32_t seconds = nb_fps_cycles;
+    last_fps = frames;
+    avg_fps = (avg_fps * seconds + frames) / (seconds + 1);
+    nb_fps_cycles = seconds + 1;
+    fps_counter = 0;
+}
+
+void start_clocks()
+{
+    install_int_ex(increment_game_spd_counter, BPS_TO_TIMER(TICKS_PER_SECOND));
+    install_int_ex(fps_timer, SECS_TO_TIMER(1));
+    clocks_running = true;
+}
+
+void stop_clocks()
+{
+    remove_int(increment_game_spd_counter);
+    remove_int(fps_timer);
+    clocks_running = false;
+}
+
+bool are_clocks_running()
+{
+    return clocks_running;
+}
+
+void (*yield_processor)() = [] { rest(0); };
+
+int main_loop()
+{
+    switch (move_everyone()) {
+    case 1:
+        return RESULT_DEFEAT;
+    case 2:
+        return RESULT_VICTORY_LEAVE;
+    default:
+        return get_keypress();
+    }
+}
+
+int play()
+{
+    int result = RESULT_CONTINUE;
+    while (result == RESULT_CONTINUE) {
+        // Every tick due is run and drawn before the loop yields: a late
+        // loop catches up with back-to-back tick-and-frame pairs.
+        while (game_spd_counter > 0) {
+            result = main_loop();
+            if (result != RESULT_CONTINUE) {
+                break;  // a tick that ends the game draws no frame
+            }
+            ++cyclecount;
+            display_all();
+            ++fps_counter;
+            --game_spd_counter;
+        }
+        if (close_requested && result == RESULT_CONTINUE) {
+            result = RESULT_LEAVE;
+        }
+        if (result == RESULT_CONTINUE) {
+            yield_processor();
+        }
+    }
+    return result;
+}
+
+int game()
+{
+    game_spd_counter = 1;
+    fps_counter = 0;
+    last_fps = 1;
+    avg_fps = 20;
+    nb_fps_cycles = 0;
+
+    allocate_memory();
+    if (fill_data() != 0) {
+        return 1;
+    }
+    start_clocks();
+    const int result = play();
+    stop_clocks();
+
+    std::puts("Bringing gameover screen.");
+    std::fflush(stdout);
+    if (close_requested) {
+        return 0;  // the window was closed: leave at once, no end screen
+    }
+    if (result == RESULT_DEFEAT) {
+        defeat_screen();
+    } else {
+        leave_screen();
+    }
+    return 0;
+}
+
+int run()
+{
+    // Without a display the library cannot start, and any further call would crash.
+    if (allegro_init() != 0) {
+        return fail("cannot start the Allegro library: no X display could be opened (is DISPLAY set?)");
+    }
+    if (install_keyboard() != 0) {
+        allegro_exit();
+        return fail("cannot install the keyboard");
+    }
+    if (install_timer() != 0) {
+        allegro_exit();
+        return fail("cannot install the timer service");
+    }
+    set_color_depth(COLOUR_DEPTH);
+    request_refresh_rate(REFRESH_RATE);
+
+    if (!enter_graphics_mode()) {
+        set_gfx_mode(GFX_TEXT, 0, 0, 0, 0);
+        allegro_message("Error setting graphics mode\n%s\n", allegro_error);
+        return 1;
+    }
+    set_window_title(WINDOW_TITLE);
+    set_close_button_callback(on_close_button);
+
+    vscreen = create_bitmap(SCREEN_WIDTH, SCREEN_HEIGHT);
+    if (vscreen == nullptr) {
+        set_gfx_mode(GFX_TEXT, 0, 0, 0, 0);
+        allegro_exit();
+        return fail("cannot create the 800x600 back buffer");
+    }
+    clear_bitmap(vscreen);
+
+    std::puts("Calling game()");
+    std::fflush(stdout);
+    const int status = game();
+
+    free_memory();
+    destroy_bitmap(vscreen);
+    vscreen = nullptr;
+    set_gfx_mode(GFX_TEXT, 0, 0, 0, 0);
+    allegro_exit();
+    return status;
+}
+
+}  // namespace rerador
