@@ -104,7 +104,9 @@ int play()
     while (result == RESULT_CONTINUE) {
         // Every tick due is run and drawn before the loop yields: a late
         // loop catches up with back-to-back tick-and-frame pairs.
-        while (game_spd_counter > 0) {
+        // The close button is looked at between ticks too: a loop that only
+        // keeps pace never drains the counter to reach the check below.
+        while (game_spd_counter > 0 && !close_requested) {
             result = main_loop();
             if (result != RESULT_CONTINUE) {
                 break;  // a tick that ends the game draws no frame
