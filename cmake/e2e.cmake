@@ -7,7 +7,7 @@ endif()
 find_package(X11 REQUIRED)
 find_program(XVFB Xvfb REQUIRED)
 find_program(XDOTOOL xdotool REQUIRED)
-find_program(XWD xwd REQUIRED)
+find_program(IMPORT import REQUIRED)
 find_program(CONVERT convert REQUIRED)
 
 add_executable(e2e_probe tests/e2e/probe.cpp tests/e2e/probe_x11.cpp)
