@@ -44,6 +44,11 @@ note() {
   echo "-- $*"
 }
 
+# Runs a tool of the X server's side with a time limit.
+bounded() {
+  timeout 10 "$@" || fail "$* failed or took more than 10 s"
+}
+
 now_ms() {
   local t=${EPOCHREALTIME/./}
   echo $((t / 1000))
@@ -106,7 +111,7 @@ wait_game_end() {
 stop_game() {
   [ -n "$game_pid" ] || return 0
   if game_running && [ -n "$window" ] && [ -n "$xvfb_pid" ]; then
-    probe close "$window" 2>/dev/null || true
+    timeout 5 "$E2E_PROBE" close "$window" 2>/dev/null || true
     wait_game_end 3 || true
   fi
   if game_running; then
@@ -136,11 +141,11 @@ wait_window() {
   until [ -n "$window" ]; do
     game_running || fail "the game ended before its window appeared: $(cat "$work/stderr")"
     [ "$(now_ms)" -lt "$deadline" ] || fail "no game window within 10 s"
-    window=$(xdotool search --onlyvisible --classname allegro 2>/dev/null | head -n1 || true)
+    window=$(timeout 5 xdotool search --onlyvisible --classname allegro 2>/dev/null | head -n1 || true)
     [ -n "$window" ] || sleep 0.05
   done
-  xdotool mousemove 400 300
-  xdotool windowfocus --sync "$window"
+  bounded xdotool mousemove 400 300
+  bounded xdotool windowfocus --sync "$window"
   wait_for_line "Calling game()" 10
   sleep 0.3
 }
@@ -169,19 +174,19 @@ press() {
     hold=$1
     shift
   fi
-  xdotool keydown "$@"
+  bounded xdotool keydown "$@"
   sleep "$hold"
-  xdotool keyup "$@"
+  bounded xdotool keyup "$@"
 }
 
 # Screenshot of the whole screen as $work/NAME.ppm; with RERADOR_SCREENSHOTS
 # set, also kept there as NAME.png.
 shot() {
   local name=$1
-  import -window root -depth 8 "ppm:$work/$name.ppm" || fail "screenshot $name failed"
+  bounded import -window root -depth 8 "ppm:$work/$name.ppm"
   if [ -n "${RERADOR_SCREENSHOTS:-}" ] && [ -n "${2:-}" ]; then
     mkdir -p "$RERADOR_SCREENSHOTS"
-    convert "$work/$name.ppm" -strip "$RERADOR_SCREENSHOTS/$2.png"
+    bounded convert "$work/$name.ppm" -strip "$RERADOR_SCREENSHOTS/$2.png"
   fi
 }
 

@@ -8,7 +8,7 @@ scenario_start() {
   wait_window
   shot first start
   local geometry
-  geometry=$(xdotool getwindowgeometry --shell "$window")
+  geometry=$(bounded xdotool getwindowgeometry --shell "$window")
   grep -qx WIDTH=800 <<<"$geometry" && grep -qx HEIGHT=600 <<<"$geometry" ||
     fail "the window is not 800x600: $geometry"
 
@@ -122,12 +122,12 @@ scenario_pause() {
 
   note "P held while Enter is pressed"
   t0=$(now_ms)
-  xdotool keydown p
+  bounded xdotool keydown p
   sleep 0.3
   press Return
   sleep 0.4
   shot held
-  xdotool keyup p
+  bounded xdotool keyup p
   expect_text held 400 200 "GAME PAUSED" centre
   sleep 0.5
   shot held2
@@ -342,7 +342,7 @@ scenario_close_button() {
     esac
     local sent_ms
     sent_ms=$(now_ms)
-    probe close "$window" || fail "cannot send the close request"
+    bounded probe close "$window"
     wait_game_end 2 || fail "close during $moment: still running 2 s after the close request"
     note "ended $(($(now_ms) - sent_ms)) ms after the close request"
     [ "$game_status" = 0 ] || fail "close during $moment: exit status $game_status"
