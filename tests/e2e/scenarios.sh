@@ -15,7 +15,8 @@ scenario_start() {
   # Play field: its frame, the flood hanging from the top with its wavy
   # lower surface near row 210, the player and the right-hand dump.
   expect_share first 0 0 649 0 100 "$BLACK" "top edge of the field frame"
-  expect_share first 0 0 0 449 100 "$BLACK" "left edge of the field frame"
+  # The flood's streaks start one column left of it, on the frame.
+  expect_share first 0 0 0 449 98 "$BLACK" "left edge of the field frame"
   expect_share first 20 20 630 170 90 "$POOL_BODY" "flood body"
   local surface
   surface=$(count_colour first 1 185 649 235 $POOL_SURFACE)
@@ -342,7 +343,7 @@ scenario_close_button() {
     esac
     local sent_ms
     sent_ms=$(now_ms)
-    bounded probe close "$window"
+    bounded "$E2E_PROBE" close "$window"
     wait_game_end 2 || fail "close during $moment: still running 2 s after the close request"
     note "ended $(($(now_ms) - sent_ms)) ms after the close request"
     [ "$game_status" = 0 ] || fail "close during $moment: exit status $game_status"
