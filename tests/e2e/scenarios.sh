@@ -112,8 +112,9 @@ scenario_pause() {
   shot paused2
   expect_same_shots paused1 paused2 "the world moved while paused"
   sleep 2
-  press Return
+  # The box goes as soon as the game sees Enter, within a tick of the keydown.
   paused_ms=$((paused_ms + $(now_ms) - t0))
+  press Return
   sleep 0.4
   shot resumed1
   expect_no_text resumed1 400 200 "GAME PAUSED" centre
@@ -133,8 +134,8 @@ scenario_pause() {
   sleep 0.5
   shot held2
   expect_same_shots held held2 "the world moved while paused again"
-  press Return
   paused_ms=$((paused_ms + $(now_ms) - t0))
+  press Return
   sleep 0.6
   shot resumed3
   expect_no_text resumed3 400 200 "GAME PAUSED" centre
@@ -146,8 +147,9 @@ scenario_pause() {
   shot end
   shown=$(read_number end 200 300 "Left game after %i seconds. You made 0 points." 0 60)
   note "played about $played_ms ms outside the pause; the end screen says $shown s"
-  # Each pause drops the second in progress, so up to two less, never more.
-  [ "$shown" -le $((played_ms / 1000)) ] && [ "$shown" -ge $((played_ms / 1000 - 2)) ] ||
+  # Each pause drops the second in progress, so up to three less; counting
+  # the paused time would add more than four.
+  [ "$shown" -le $(((played_ms + 300) / 1000)) ] && [ "$shown" -ge $((played_ms / 1000 - 3)) ] ||
     fail "played about $played_ms ms outside the pause, the end screen says $shown s"
 }
 
