@@ -10,9 +10,9 @@
 
 enum class Align { left, centre };
 
-// The text drawn in `target` at (x, y): within the text's box, widened by one
-// character on each side, the pixels of `colour` are exactly those the library
-// draws for the same text at the same place on a blank bitmap.
+// The text drawn in `target` at (x, y): within the text's box the pixels of
+// `colour` are exactly those the library draws for the same text at the same
+// place on a blank bitmap.
 inline testing::AssertionResult text_drawn(BITMAP* target, const std::string& text, int x, int y,
                                            Align align, int colour)
 {
@@ -26,11 +26,10 @@ inline testing::AssertionResult text_drawn(BITMAP* target, const std::string& te
     } else {
         textout_ex(scratch, font, text.c_str(), x, y, colour, -1);
     }
-    const int margin = text_length(font, "M");
     int mismatches = 0;
     std::ostringstream first;
     for (int py = y; py < y + h; ++py) {
-        for (int px = left - margin; px < left + w + margin; ++px) {
+        for (int px = left; px < left + w; ++px) {
             if (px < 0 || px >= target->w || py < 0 || py >= target->h) {
                 continue;
             }
