@@ -16,6 +16,7 @@
 
 #include <cstdlib>
 #include <functional>
+#include <ostream>
 #include <string>
 
 #include "action.h"
@@ -138,6 +139,11 @@ struct Golden {
     const char* name;
     std::function<void()> build;
 };
+
+void PrintTo(const Golden& golden, std::ostream* out)
+{
+    *out << golden.name;
+}
 
 class GoldenFrame : public World, public testing::WithParamInterface<Golden> {};
 
