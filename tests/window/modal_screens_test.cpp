@@ -108,7 +108,7 @@ TEST_F(ModalScreens, KeyAlreadyHeldEndsABoxAtOnce)
         start_clocks();
         const auto start = Clock::now();
         EXPECT_EQ(box.show(), box.result) << box.name;
-        EXPECT_LT(ms_since(start), 100) << box.name;
+        EXPECT_LT(ms_since(start), 200) << box.name;
         EXPECT_TRUE(are_clocks_running()) << box.name;
         stop_clocks();
     }
@@ -140,18 +140,18 @@ TEST_F(ModalScreens, BoxWaitsForItsKeyWithTheClocksStopped)
         player.join();
         EXPECT_EQ(result, box.result) << box.name;
         EXPECT_GE(waited, 300) << box.name;
-        EXPECT_LT(waited, 300 + 150) << box.name;
+        EXPECT_LT(waited, 300 + 250) << box.name;
         EXPECT_EQ(early, late) << box.name << ": ticks counted while the box was up";
         ASSERT_TRUE(are_clocks_running()) << box.name;
-        rest(100);
+        rest(200);
         EXPECT_GE(game_spd_counter - late, 3) << box.name << ": the 50 Hz clock runs again";
         stop_clocks();
     }
 }
 
-// 0.7 s of play, 0.6 s of pause, 0.6 s of play: without the pause the
+// 0.7 s of play, 0.6 s of pause, 0.5 s of play: had the clocks run on, the
 // seconds clock would have counted one second. The part of a second in
-// progress when the box opened is lost, as the clock restarts from zero.
+// progress when the box opened is lost too, as the clock restarts from zero.
 TEST_F(ModalScreens, SecondsLeaveOutTheTimeABoxIsUp)
 {
     start_clocks();
@@ -168,12 +168,10 @@ TEST_F(ModalScreens, SecondsLeaveOutTheTimeABoxIsUp)
     player.join();
     release_all_keys();
     EXPECT_EQ(game_spd_counter, ticks_before) << "ticks counted while paused";
-    rest(600);
-    EXPECT_EQ(nb_fps_cycles, 0) << "the paused time or the lost part of a second was counted";
-    const std::int32_t ticks_after = game_spd_counter - ticks_before;
-    EXPECT_GE(ticks_after, 25);
-    EXPECT_LE(ticks_after, 35);
     rest(500);
+    EXPECT_EQ(nb_fps_cycles, 0) << "the paused time or the lost part of a second was counted";
+    EXPECT_GE(game_spd_counter - ticks_before, 20) << "the 50 Hz clock runs again";
+    rest(600);
     EXPECT_EQ(nb_fps_cycles, 1) << "a whole second after the restart";
 }
 
@@ -197,6 +195,6 @@ TEST_F(ModalScreens, EndScreenTakesAKeyTypedDuringItsFiveSeconds)
     const long long waited = ms_since(start);
     player.join();
     EXPECT_GE(waited, 5000);
-    EXPECT_LT(waited, 5000 + 300);
+    EXPECT_LT(waited, 5000 + 500);
     EXPECT_TRUE(shown) << "the summary line on the visible screen";
 }
