@@ -336,18 +336,38 @@ TEST_F(PlayField, InactiveWaveIsNotDrawn)
     }
 }
 
+// Only the hint may be missing in play; the game stops at start-up without
+// the others, but a frame never draws from a missing one either.
 TEST_F(PlayField, MissingPicturesAreLeftOut)
 {
-    replace_picture(dump->hint, nullptr);
-    replace_picture(perso->sprite, nullptr);
-    replace_picture(cannon->sprite, nullptr);
+    struct Case {
+        const char* name;
+        BITMAP** slot;
+    };
+    const Case cases[] = {
+        {"hint", &dump->hint},         {"player", &perso->sprite},
+        {"cannon", &cannon->sprite},   {"right dump", &dump->sprite},
+        {"left dump", &dump2->sprite}, {"troll face", &troll->face_normal},
+        {"background", &bg},
+    };
     use_cannon = 1;
     wave->active = 1;
+    wave->x = 400;
+    wave->y = 300;
     // At the open dump: the hint would be drawn if there were one.
     perso->x = static_cast<std::uint32_t>(dump->x);
     perso->y = static_cast<std::uint32_t>(dump->y);
-    compose_frame();
-    EXPECT_EQ(getpixel(vscreen, 325, 440), COLOUR_MAGENTA) << "the barrel without its picture";
+    for (const Case& c : cases) {
+        replace_picture(*c.slot, nullptr);
+        troll->face = troll->face_normal;
+        compose_frame();
+        // The frame is complete: the target and the status panel come later.
+        EXPECT_EQ(at(target->x, target->y), COLOUR_STREAK_DARK) << "without the " << c.name;
+        EXPECT_EQ(at(250, 475), COLOUR_RED) << "without the " << c.name;
+    }
+    EXPECT_EQ(at(700, 500), COLOUR_BLACK) << "no face";
+    EXPECT_EQ(at(100, 560), COLOUR_BLACK) << "no hint";
+    EXPECT_EQ(at(100, 300), COLOUR_BLACK) << "no background";
 }
 
 // Drawing reads the world: every record and scalar is as it was, and the
