@@ -38,6 +38,9 @@ std::time_t (*wall_clock)() = [] { return std::time(nullptr); };
 
 namespace {
 
+// The state of the Pause key when the keyboard commands last acted on it.
+bool pause_key_seen = false;
+
 // Loads one picture by its bare name; nullptr when it cannot be read.
 BITMAP* load_picture(const char* name)
 {
@@ -127,6 +130,7 @@ void set_start_values()
     game_ended = 0;
     rerador_flow_spd = FLOOD_START_PERIOD;
     rerador_flow_delay = 0;
+    pause_key_seen = false;
 }
 
 }  // namespace
@@ -565,18 +569,16 @@ void apply_cannon_keys()
     }
 }
 
-// P pauses for as long as it is held. The Pause key is a toggle in the
-// keyboard driver, which never reports its release: it is let go here, or
-// the game would pause again as soon as Enter resumed it.
+// P pauses for as long as it is held. The Pause key is a toggle in the X11
+// keyboard driver: a press sets key[KEY_PAUSE], the next press clears it, and
+// its release is never reported. So every change of that key is one press;
+// a change made while the box was up is taken as part of that pause.
 void apply_pause_keys()
 {
-    if (!key[KEY_PAUSE] && !key[KEY_P]) {
-        return;
-    }
-    const bool by_pause_key = key[KEY_PAUSE] != 0;
-    pause();
-    if (by_pause_key) {
-        key[KEY_PAUSE] = 0;
+    const bool pause_pressed = (key[KEY_PAUSE] != 0) != pause_key_seen;
+    if (pause_pressed || key[KEY_P]) {
+        pause();
+        pause_key_seen = key[KEY_PAUSE] != 0;
     }
 }
 
