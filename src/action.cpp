@@ -30,16 +30,27 @@ void spend_step_energy()
     perso->energy = static_cast<std::int16_t>(perso->energy - STEP_ENERGY_COST);
 }
 
-bool can_step_left() { return signed_of(perso->x) > FIELD_NEAR_LIMIT; }
-bool can_step_right() { return signed_of(perso->x) + perso->w <= FIELD_RIGHT_LIMIT; }
-bool can_step_up() { return signed_of(perso->y) > FIELD_NEAR_LIMIT; }
-bool can_step_down() { return signed_of(perso->y) + perso->h <= FIELD_BOTTOM_LIMIT; }
+bool can_step_left()
+{
+    return signed_of(perso->x) > FIELD_NEAR_LIMIT;
+}
+bool can_step_right()
+{
+    return signed_of(perso->x) + perso->w <= FIELD_RIGHT_LIMIT;
+}
+bool can_step_up()
+{
+    return signed_of(perso->y) > FIELD_NEAR_LIMIT;
+}
+bool can_step_down()
+{
+    return signed_of(perso->y) + perso->h <= FIELD_BOTTOM_LIMIT;
+}
 
 // One movement call: n one-pixel attempts (a blocked one still counts), one
 // unit of energy, and the fraction of the speed carried into `fraction`
 // with the sign of the direction.
-int move(float speed, bool (*can_step)(), std::uint32_t& position, int direction,
-         float& fraction)
+int move(float speed, bool (*can_step)(), std::uint32_t& position, int direction, float& fraction)
 {
     const int n = whole_steps(speed);
     for (int i = 0; i < n; ++i) {
@@ -123,10 +134,10 @@ void fire_wave()
 {
     const double a = cannon->angle * CANNON_PI / DEGREES_PER_HALF_TURN;
     const double reach = cannon->length + 1;
-    wave->x = static_cast<std::uint32_t>(
-        static_cast<std::int64_t>(cannon->x + std::cos(a) * reach));
-    wave->y = static_cast<std::uint32_t>(
-        static_cast<std::int64_t>(cannon->y - std::sin(a) * reach));
+    wave->x =
+        static_cast<std::uint32_t>(static_cast<std::int64_t>(cannon->x + std::cos(a) * reach));
+    wave->y =
+        static_cast<std::uint32_t>(static_cast<std::int64_t>(cannon->y - std::sin(a) * reach));
     wave->angle = cannon->angle;
     wave->phase = static_cast<std::int16_t>(std::rand() % WAVE_PHASE_RANGE);
     wave->active = 1;

@@ -276,6 +276,12 @@ void update_player_upkeep()
     }
 }
 
+// The tank fills upward from the field's bottom row.
+void settle_tank_surface()
+{
+    troll_rerador->y = TANK_BOTTOM - troll_rerador->level;
+}
+
 void update_reradortor()
 {
     if (use_cannon) {
@@ -324,8 +330,8 @@ void raise_flood()
     } else if (rerador_flow_spd > 0) {
         n.level += 1;
         rerador_flow_delay = 0;
-    } else if (cyclecount % 2 != 0) {
-        n.level += 1;
+    } else if ((cyclecount & 1) != 0) {
+        n.level += 1;  // no period left: every odd tick
     }
     rerador_flow_spd = FLOOD_START_PERIOD - score / FLOOD_POINTS_PER_PERIOD;
     if (n.level < FLOOD_REFILL_LEVEL) {
@@ -477,7 +483,6 @@ bool is_wave_out_of_box()
     return x < WAVE_MIN_X || x > WAVE_MAX_X || signed_of(wave->y) < WAVE_MIN_Y;
 }
 
-
 // ---- Keyboard commands ----
 
 void apply_movement_keys()
@@ -586,11 +591,10 @@ void apply_pause_keys()
 
 // ---- World step ----
 
-
 int move_everyone()
 {
     round_integer_coordinates();
-    troll_rerador->y = TANK_BOTTOM - troll_rerador->level;
+    settle_tank_surface();
     update_player_upkeep();
     update_player_diving();
     update_troll_sprite();
@@ -599,10 +603,7 @@ int move_everyone()
     update_dump();
     update_reradortor();
     check_unlock();
-    if (is_defeat()) {
-        return 1;
-    }
-    return check_victory();
+    return is_defeat() ? 1 : check_victory();
 }
 
 void round_integer_coordinates()

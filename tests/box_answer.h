@@ -21,11 +21,17 @@ public:
             key[answer_] = 1;
         };
     }
-    ~BoxAnswer() { rerador::wait_for_keys = saved_; }
+    ~BoxAnswer()
+    {
+        rerador::wait_for_keys = saved_;
+    }
     BoxAnswer(const BoxAnswer&) = delete;
     BoxAnswer& operator=(const BoxAnswer&) = delete;
 
-    int shown() const { return shown_; }
+    int shown() const
+    {
+        return shown_;
+    }
 
 private:
     static inline int answer_ = 0;

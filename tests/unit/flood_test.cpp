@@ -50,11 +50,10 @@ TEST_F(Flood, GainRateFollowsTheScore)
         std::int32_t score;
         int gain;
     } const table[] = {
-        {0, 34 + 30},      // one unit every 17 ticks
-        {999, 34 + 30},
-        {1000, 34 + 31},   // every 16
-        {15999, 34 + 255}, // every 2
-        {16000, 34 + 255}, // every odd tick
+        {0, 34 + 30},                        // one unit every 17 ticks
+        {999, 34 + 30},    {1000, 34 + 31},  // every 16
+        {15999, 34 + 255},                   // every 2
+        {16000, 34 + 255},                   // every odd tick
         {40000, 34 + 255},
     };
     for (const Case& row : table) {

@@ -31,7 +31,8 @@ TEST_F(Keyboard, EscapeLeavesAndNothingElseHappens)
     stand_in_flood();
     bucket->content = 10;
     cannon->cooldown = 0;
-    for (int k : {KEY_ESC, KEY_UP, KEY_LEFT, KEY_SPACE, KEY_ENTER, KEY_LCONTROL, KEY_LSHIFT, KEY_P}) {
+    for (int k :
+         {KEY_ESC, KEY_UP, KEY_LEFT, KEY_SPACE, KEY_ENTER, KEY_LCONTROL, KEY_LSHIFT, KEY_P}) {
         key[k] = 1;
     }
     BoxAnswer enter(KEY_ENTER);
@@ -213,8 +214,12 @@ TEST_F(Keyboard, AimingStaysWithinAHalfTurn)
         std::initializer_list<int> keys;
         std::int16_t angle, after;
     } const table[] = {
-        {{KEY_LCONTROL}, 179, 180}, {{KEY_LCONTROL}, 180, 180},          {{KEY_ALT}, 1, 0},
-        {{KEY_ALT}, 0, 0},          {{KEY_LCONTROL, KEY_ALT}, 90, 90}, {{KEY_LCONTROL, KEY_ALT}, 180, 179},
+        {{KEY_LCONTROL}, 179, 180},
+        {{KEY_LCONTROL}, 180, 180},
+        {{KEY_ALT}, 1, 0},
+        {{KEY_ALT}, 0, 0},
+        {{KEY_LCONTROL, KEY_ALT}, 90, 90},
+        {{KEY_LCONTROL, KEY_ALT}, 180, 179},
         {{KEY_LCONTROL, KEY_ALT}, 0, 0},
     };
     for (const Case& row : table) {

@@ -94,13 +94,10 @@ TEST_F(Player, InTheFloodMeansTopEdgeAboveTheFloodsLowerEdge)
         std::uint32_t y;
         int in;
     } const table[] = {
-        {200, 209, 1},  // lower edge at 210
-        {200, 210, 0},
-        {200, 0, 1},
-        {-10, 0, 0},    // lower edge at row 0
-        {-20, 0, 0},    // lower edge above the screen: an unsigned compare would say yes
-        {-20, 350, 0},
-        {-9, 0, 1},
+        {200, 209, 1},                            // lower edge at 210
+        {200, 210, 0}, {200, 0, 1}, {-10, 0, 0},  // lower edge at row 0
+        {-20, 0, 0},  // lower edge above the screen: an unsigned compare would say yes
+        {-20, 350, 0}, {-9, 0, 1},
     };
     for (const Case& row : table) {
         flooding_rerador->level = row.level;
@@ -118,12 +115,9 @@ TEST_F(Player, AirRunsOutInTheFloodThenEnergy)
         std::int32_t air_after;
         std::int16_t energy_after;
     } const table[] = {
-        {"in, with air", 100, 5, 4, 1000},
-        {"in, no air", 100, 0, 0, 993},
-        {"out, refills", 300, 0, 3, 1000},
-        {"out, refills to the top", 300, 297, 300, 1000},
-        {"out, nearly full", 300, 298, 298, 1000},
-        {"out, full", 300, 300, 300, 1000},
+        {"in, with air", 100, 5, 4, 1000},         {"in, no air", 100, 0, 0, 993},
+        {"out, refills", 300, 0, 3, 1000},         {"out, refills to the top", 300, 297, 300, 1000},
+        {"out, nearly full", 300, 298, 298, 1000}, {"out, full", 300, 300, 300, 1000},
     };
     for (const Case& row : table) {
         perso->y = row.y;

@@ -140,7 +140,8 @@ TEST_F(WorldStep, DefeatByEnergyOrFlood)
         perso->energy = row.energy;
         perso->y = 349;  // below the deepest flood of the table: no air is lost
         flooding_rerador->level = row.level;
-        EXPECT_EQ(move_everyone(), row.result) << "energy " << row.energy << ", level " << row.level;
+        EXPECT_EQ(move_everyone(), row.result)
+            << "energy " << row.energy << ", level " << row.level;
     }
 }
 

@@ -17,8 +17,9 @@ namespace {
 int press(const char* keysym)
 {
     const std::string command =
-        std::string("xdotool search --sync --onlyvisible --classname allegro windowfocus --sync "
-                    "keydown ") +
+        std::string(
+            "xdotool search --sync --onlyvisible --classname allegro windowfocus --sync "
+            "keydown ") +
         keysym + " sleep 0.1 keyup " + keysym;
     return std::system(command.c_str());
 }
