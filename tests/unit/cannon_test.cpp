@@ -272,3 +272,34 @@ TEST_F(Reradortor, TargetDrawsFollowTheSeedWithoutOverflow)
     EXPECT_EQ(target->x, x);
     EXPECT_EQ(target->y, y);
 }
+
+TEST_F(Reradortor, ShotFromTheKeyboardHitsTheTargetAndRestoresThePlayer)
+{
+    target->x = 325;
+    target->y = 200;
+    target->timer = 10000;
+    cannon->cooldown = 0;
+    perso->energy = 500;
+    key[KEY_LSHIFT] = 1;
+    ASSERT_EQ(get_keypress(), RESULT_CONTINUE);
+    ASSERT_EQ(wave->active, 1);
+    key[KEY_LSHIFT] = 0;
+
+    int ticks = 0;
+    std::int32_t tank_before_hit = 0;
+    bool leaks_in_hit_tick = false;
+    while (wave->active && ticks < 1000) {
+        tank_before_hit = troll_rerador->level;
+        leaks_in_hit_tick = cyclecount % 7 == 0;
+        ASSERT_EQ(tick(), 0);
+        ++ticks;
+    }
+    // The far end starts at row 298 and hits once within 19 rows of 200.
+    EXPECT_EQ(wave->y, 319u);
+    EXPECT_EQ(score, 500);
+    EXPECT_EQ(perso->energy, 1000);
+    EXPECT_EQ(flooding_rerador->level, 100);
+    EXPECT_EQ(troll_rerador->level, tank_before_hit + 200 - (leaks_in_hit_tick ? 1 : 0));
+    EXPECT_EQ(cannon->cooldown, 30);
+    EXPECT_EQ(target->timer, 50);
+}
