@@ -45,7 +45,13 @@ scenario_start() {
   expect_text first 400 575 "0 / 300" centre
   expect_text first 560 575 "15.000000" centre
   expect_share first 200 471 300 480 100 "$RED" "full energy bar"
+  expect_share first 200 485 300 485 100 "$BLUE" "top of the air bar's frame"
   expect_share first 200 486 300 495 100 "$CYAN" "full air bar"
+  expect_share first 200 500 300 500 100 "$STOMACH_FRAME" "top of the stomach bar's frame"
+  expect_share first 360 470 440 470 100 "$GREEN" "top of the bucket gauge's frame"
+  expect_share first 520 470 520 570 100 "$GREEN" "left side of the speed gauge's frame"
+  # At full speed the fill reaches the frame's top row.
+  expect_share first 521 470 599 570 100 "$RED" "full speed gauge"
 }
 
 # Escape at once: the leave screen, and the rule that it takes a key only
