@@ -26,13 +26,15 @@ void rounded_box(BITMAP* bmp, int x1, int y1, int x2, int y2, int r, int colour)
 
 void draw_panel(BITMAP* bmp)
 {
-    const int right = bmp->w - 2;
-    const int bottom = bmp->h - 2;
+    // Two pixels in from the picture's edge: one for the outline, one left
+    // transparent around it.
+    const int right = bmp->w - 3;
+    const int bottom = bmp->h - 3;
     part(bmp, PANEL, FROM_UPPER_LEFT, 0.0f, [=](BITMAP* m) {
-        rounded_box(m, 1, 1, right, bottom, CORNER_RADIUS, 1);
+        rounded_box(m, 2, 2, right, bottom, CORNER_RADIUS, 1);
     });
     Mask frame(bmp->w, bmp->h);
-    rounded_box(frame.bitmap(), 1 + FRAME_INSET, 1 + FRAME_INSET, right - FRAME_INSET,
+    rounded_box(frame.bitmap(), 2 + FRAME_INSET, 2 + FRAME_INSET, right - FRAME_INSET,
                 bottom - FRAME_INSET, CORNER_RADIUS - 2, 1);
     rim(bmp, frame, HAZARD_YELLOW.shade[2]);
 }

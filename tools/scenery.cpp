@@ -117,8 +117,8 @@ struct BrickTone {
     int lit;     // top edge
     int shaded;  // bottom and right edges, grain
 };
-constexpr BrickTone BRICK[] = {{200, 224, 18}, {224, 225, 200}, {200, 201, 18}};
-constexpr int BRICK_TONES = 3;
+constexpr BrickTone BRICK[] = {{200, 224, 18}, {224, 225, 200}};
+constexpr int BRICK_TONES = 2;
 constexpr int GRAIN_ONE_IN = 40;  // one brick pixel in this many is a dark grain
 constexpr int STAGGER_PX = 11;  // every second course starts this far along
 

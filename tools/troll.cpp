@@ -200,7 +200,7 @@ void draw_troll_eating(BITMAP* bmp)
                 }
             }
         }
-        capsule(m, 55, 134, 2, 54, 142, 3, 1);
+        capsule(m, 55, 134, 2, 54, 138, 3, 1);
         capsule(m, 90, 135, 2, 91, 140, 2, 1);
     });
     draw_tusks(bmp, 130, 114);
