@@ -70,7 +70,7 @@ void draw_head(BITMAP* bmp)
     });
     // Folds beside the nose; arc angles are in 256ths of a turn, anticlockwise.
     arc(bmp, CENTRE_X, 94, itofix(118), itofix(150), 21, TROLL_SKIN.shade[1]);
-    arc(bmp, CENTRE_X, 94, itofix(-22), itofix(10), 21, TROLL_SKIN.shade[1]);
+    arc(bmp, CENTRE_X, 94, itofix(234), itofix(10), 21, TROLL_SKIN.shade[1]);
 }
 
 void draw_nose(BITMAP* bmp)
