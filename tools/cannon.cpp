@@ -14,9 +14,8 @@ constexpr int COIL_ROWS[] = {18, 28, 38};
 
 void draw_mount(BITMAP* bmp)
 {
-    part(bmp, STEEL, FROM_UPPER_LEFT, 1.0f, [](BITMAP* m) {
-        circlefill(m, CANNON_PIVOT_X, CANNON_PIVOT_Y, MOUNT_RADIUS, 1);
-    });
+    part(bmp, STEEL, FROM_UPPER_LEFT, 1.0f,
+         [](BITMAP* m) { circlefill(m, CANNON_PIVOT_X, CANNON_PIVOT_Y, MOUNT_RADIUS, 1); });
     for (int dx : {-8, 0, 8}) {
         putpixel(bmp, CANNON_PIVOT_X + dx, CANNON_PIVOT_Y - 5 - (dx == 0 ? 3 : 0), STEEL.shade[4]);
     }
@@ -34,7 +33,8 @@ void draw_barrel(BITMAP* bmp)
              [y](BITMAP* m) { rectfill(m, 13, y, 27, y + 3, 1); });
         hline(bmp, 14, y, 26, CANNON_PURPLE.shade[4]);
     }
-    part(bmp, STEEL, FROM_LEFT, 1.0f, [](BITMAP* m) { ellipsefill(m, CANNON_PIVOT_X, 54, 10, 4, 1); });
+    part(bmp, STEEL, FROM_LEFT, 1.0f,
+         [](BITMAP* m) { ellipsefill(m, CANNON_PIVOT_X, 54, 10, 4, 1); });
     // The muzzle, its bore seen from the front.
     part(bmp, CANNON_PURPLE, FROM_LEFT, 1.0f, [](BITMAP* m) { rectfill(m, 12, 2, 28, 9, 1); });
     ellipsefill(bmp, CANNON_PIVOT_X, 3, 5, 1, INK);

@@ -30,9 +30,8 @@ void draw_panel(BITMAP* bmp)
     // transparent around it.
     const int right = bmp->w - 3;
     const int bottom = bmp->h - 3;
-    part(bmp, PANEL, FROM_UPPER_LEFT, 0.0f, [=](BITMAP* m) {
-        rounded_box(m, 2, 2, right, bottom, CORNER_RADIUS, 1);
-    });
+    part(bmp, PANEL, FROM_UPPER_LEFT, 0.0f,
+         [=](BITMAP* m) { rounded_box(m, 2, 2, right, bottom, CORNER_RADIUS, 1); });
     Mask frame(bmp->w, bmp->h);
     rounded_box(frame.bitmap(), 2 + FRAME_INSET, 2 + FRAME_INSET, right - FRAME_INSET,
                 bottom - FRAME_INSET, CORNER_RADIUS - 2, 1);
@@ -64,9 +63,8 @@ void draw_pouring(BITMAP* bmp)
 void draw_space_key(BITMAP* bmp, int x, int y)
 {
     const int w = 96, h = 22;
-    part(bmp, STEEL, FROM_UPPER_LEFT, 0.0f, [=](BITMAP* m) {
-        rounded_box(m, x, y, x + w, y + h, 4, 1);
-    });
+    part(bmp, STEEL, FROM_UPPER_LEFT, 0.0f,
+         [=](BITMAP* m) { rounded_box(m, x, y, x + w, y + h, 4, 1); });
     rounded_box(bmp, x + 3, y + 2, x + w - 3, y + h - 5, 3, STEEL.shade[3]);
     big_text(bmp, "SPACE", x + 9, y + 2, 2, KEY_TEXT, STEEL.shade[4]);
 }

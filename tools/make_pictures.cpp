@@ -35,7 +35,8 @@ bool make_folder(const std::string& path)
 bool write_icons(BITMAP* face, const std::string& icon_dir)
 {
     for (int size : ICON_SIZES) {
-        const std::string folder = icon_dir + "/" + std::to_string(size) + "x" + std::to_string(size);
+        const std::string folder =
+            icon_dir + "/" + std::to_string(size) + "x" + std::to_string(size);
         const std::string path = folder + "/" + ICON_NAME;
         if (!make_folder(folder) || !pictures::write_png(path, pictures::scaled_icon(face, size))) {
             std::fprintf(stderr, "make_pictures: cannot write %s\n", path.c_str());

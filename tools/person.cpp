@@ -7,8 +7,8 @@ namespace pictures {
 namespace {
 
 constexpr int WHITE = 15;
-constexpr int LIP = 112;    // dark red
-constexpr int BLUSH = 64;   // light red
+constexpr int LIP = 112;   // dark red
+constexpr int BLUSH = 64;  // light red
 
 void draw_legs_and_shoes(BITMAP* bmp)
 {
@@ -103,7 +103,8 @@ void draw_face(BITMAP* bmp)
     putpixel(bmp, 34, 15, WHITE);
     vline(bmp, 31, 18, 21, SKIN.shade[1]);
     putpixel(bmp, 30, 21, SKIN.shade[1]);
-    const int smile[][2] = {{26, 23}, {27, 24}, {28, 25}, {29, 25}, {30, 25}, {31, 25}, {32, 24}, {33, 23}};
+    const int smile[][2] = {{26, 23}, {27, 24}, {28, 25}, {29, 25},
+                            {30, 25}, {31, 25}, {32, 24}, {33, 23}};
     for (const auto& p : smile) {
         putpixel(bmp, p[0], p[1], LIP);
     }

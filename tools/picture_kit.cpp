@@ -7,22 +7,23 @@ namespace pictures {
 
 // Indices chosen from the default palette; the comments give the colour the
 // screen shows.
-const Ramp SKIN = {{137, 64, 65, 89, 90}};            // brown shadow .. pale peach
-const Ramp HAIR = {{186, 114, 6, 42, 43}};            // dark brown .. orange gold
-const Ramp DENIM = {{104, 1, 32, 9, 56}};             // navy .. light blue
-const Ramp SHIRT = {{112, 4, 40, 12, 64}};            // maroon .. light red
-const Ramp STEEL = {{19, 22, 24, 27, 30}};            // greys
-const Ramp BOOT = {{16, 186, 114, 137, 6}};           // black .. leather brown
-const Ramp TROLL_SKIN = {{192, 120, 2, 10, 72}};      // deep green .. pale green
-const Ramp HAZARD_YELLOW = {{114, 6, 42, 43, 44}};    // brown .. yellow
-const Ramp CANNON_PURPLE = {{180, 108, 5, 13, 84}};   // dark plum .. pink
-const Ramp RERADOR = {{184, 210, 137, 138, 139}};     // the flood's own browns
-const Ramp PANEL = {{16, 18, 19, 20, 22}};            // dark greys
+const Ramp SKIN = {{137, 64, 65, 89, 90}};           // brown shadow .. pale peach
+const Ramp HAIR = {{186, 114, 6, 42, 43}};           // dark brown .. orange gold
+const Ramp DENIM = {{104, 1, 32, 9, 56}};            // navy .. light blue
+const Ramp SHIRT = {{112, 4, 40, 12, 64}};           // maroon .. light red
+const Ramp STEEL = {{19, 22, 24, 27, 30}};           // greys
+const Ramp BOOT = {{16, 186, 114, 137, 6}};          // black .. leather brown
+const Ramp TROLL_SKIN = {{192, 120, 2, 10, 72}};     // deep green .. pale green
+const Ramp HAZARD_YELLOW = {{114, 6, 42, 43, 44}};   // brown .. yellow
+const Ramp CANNON_PURPLE = {{180, 108, 5, 13, 84}};  // dark plum .. pink
+const Ramp RERADOR = {{184, 210, 137, 138, 139}};    // the flood's own browns
+const Ramp PANEL = {{16, 18, 19, 20, 22}};           // dark greys
 
 namespace {
 
 // Thresholds of a 4x4 ordered dither, in sixteenths.
 constexpr int BAYER[4][4] = {{0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}};
+constexpr int TOP_SHADE = 4;         // a ramp's lightest; 0, its darkest, is kept for rims
 constexpr int REACH_PX = 64;         // farthest a pixel looks for its silhouette's edge
 constexpr float BASE_LIGHT = 0.5f;   // brightness of a face turned neither way: the ramp's middle
 constexpr float CURVE_LIGHT = 0.5f;  // how much a rounded body brightens and darkens
@@ -130,7 +131,8 @@ void paint(BITMAP* dst, const Mask& mask, const Ramp& ramp, Light light, float r
                 b -= (1.0f - roundness) * RIM_LIGHT;
             }
             const float dither = (static_cast<float>(BAYER[y & 3][x & 3]) + 0.5f) / 16.0f - 0.5f;
-            const int level = std::clamp(static_cast<int>(std::floor(b * 4.0f + dither + 0.5f)), 1, 4);
+            const int level = std::clamp(
+                static_cast<int>(std::floor(b * TOP_SHADE + dither + 0.5f)), 1, TOP_SHADE);
             putpixel(dst, x, y, ramp.shade[level]);
         }
     }
@@ -158,17 +160,6 @@ void outline_figure(BITMAP* bmp, int ink)
             if (!figure.inside(x, y) && (figure.inside(x - 1, y) || figure.inside(x + 1, y) ||
                                          figure.inside(x, y - 1) || figure.inside(x, y + 1))) {
                 putpixel(bmp, x, y, ink);
-            }
-        }
-    }
-}
-
-void replace_colour(BITMAP* bmp, int from, int to, int x1, int y1, int x2, int y2)
-{
-    for (int y = y1; y <= y2; ++y) {
-        for (int x = x1; x <= x2; ++x) {
-            if (getpixel(bmp, x, y) == from) {
-                putpixel(bmp, x, y, to);
             }
         }
     }

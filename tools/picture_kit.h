@@ -59,7 +59,10 @@ public:
     Mask(const Mask&) = delete;
     Mask& operator=(const Mask&) = delete;
 
-    BITMAP* bitmap() const { return bmp_; }
+    BITMAP* bitmap() const
+    {
+        return bmp_;
+    }
     bool inside(int x, int y) const;
     void clear();
 
@@ -93,9 +96,6 @@ void rim(BITMAP* dst, const Mask& mask, int ink);
 // Surrounds the whole figure with `ink`: every transparent pixel next to an
 // opaque one is inked. Keeps the figure readable on any background.
 void outline_figure(BITMAP* bmp, int ink);
-
-// Every pixel of `from` inside the rectangle becomes `to`.
-void replace_colour(BITMAP* bmp, int from, int to, int x1, int y1, int x2, int y2);
 
 // Text in the library's font, enlarged by a whole factor, with a one-pixel
 // shadow so that it stays readable on shaded surfaces.

@@ -97,7 +97,8 @@ std::vector<std::uint8_t> encode_png(const Image& image)
     std::vector<std::uint8_t> header;
     put_u32(header, static_cast<std::uint32_t>(image.w));
     put_u32(header, static_cast<std::uint32_t>(image.h));
-    header.insert(header.end(), {BIT_DEPTH, image.channels == 4 ? COLOUR_RGBA : COLOUR_RGB, 0, 0, 0});
+    header.insert(header.end(),
+                  {BIT_DEPTH, image.channels == 4 ? COLOUR_RGBA : COLOUR_RGB, 0, 0, 0});
     put_chunk(out, "IHDR", header);
     put_chunk(out, "IDAT", rows);
     put_chunk(out, "IEND", {});

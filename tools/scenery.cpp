@@ -31,8 +31,8 @@ void draw_drain(BITMAP* bmp)
 
 void draw_skip_inside(BITMAP* bmp)
 {
-    int opening[8] = {BACK_TOP[0], BACK_TOP[1], FAR_RIM_BACK[0], FAR_RIM_BACK[1],
-                      FAR_RIM_FRONT[0], FAR_RIM_FRONT[1], LIP[0], LIP[1]};
+    int opening[8] = {BACK_TOP[0],      BACK_TOP[1],      FAR_RIM_BACK[0], FAR_RIM_BACK[1],
+                      FAR_RIM_FRONT[0], FAR_RIM_FRONT[1], LIP[0],          LIP[1]};
     polygon(bmp, 4, opening, HAZARD_YELLOW.shade[1]);
     // The far inside wall darkens toward the load.
     int wall_shadow[8] = {14, 9, 117, 23, 120, 27, 12, 13};
@@ -57,13 +57,14 @@ void draw_skip_inside(BITMAP* bmp)
 void draw_skip_face(BITMAP* bmp)
 {
     part(bmp, HAZARD_YELLOW, FROM_UPPER_LEFT, 0.0f, [](BITMAP* m) {
-        int face[8] = {BACK_TOP[0], BACK_TOP[1], LIP[0], LIP[1],
+        int face[8] = {BACK_TOP[0],   BACK_TOP[1],   LIP[0],       LIP[1],
                        FRONT_FOOT[0], FRONT_FOOT[1], BACK_FOOT[0], BACK_FOOT[1]};
         polygon(m, 4, face, 1);
     });
     // A band of hazard stripes under the near rim.
     for (int x = BACK_TOP[0] + 2; x < LIP[0] - 4; ++x) {
-        const int top = BACK_TOP[1] + (x - BACK_TOP[0]) * (LIP[1] - BACK_TOP[1]) / (LIP[0] - BACK_TOP[0]);
+        const int top =
+            BACK_TOP[1] + (x - BACK_TOP[0]) * (LIP[1] - BACK_TOP[1]) / (LIP[0] - BACK_TOP[0]);
         for (int y = top + 3; y <= top + 8; ++y) {
             if ((x + y) / 5 % 2 == 0) {
                 putpixel(bmp, x, y, INK);
@@ -72,7 +73,8 @@ void draw_skip_face(BITMAP* bmp)
     }
     // Ribs: a dark groove beside a lit edge.
     for (int x : {36, 62, 88}) {
-        const int top = BACK_TOP[1] + (x - BACK_TOP[0]) * (LIP[1] - BACK_TOP[1]) / (LIP[0] - BACK_TOP[0]);
+        const int top =
+            BACK_TOP[1] + (x - BACK_TOP[0]) * (LIP[1] - BACK_TOP[1]) / (LIP[0] - BACK_TOP[0]);
         vline(bmp, x, top + 11, FRONT_FOOT[1] - 4, HAZARD_YELLOW.shade[1]);
         vline(bmp, x + 1, top + 11, FRONT_FOOT[1] - 4, HAZARD_YELLOW.shade[4]);
     }
@@ -120,7 +122,7 @@ struct BrickTone {
 constexpr BrickTone BRICK[] = {{200, 224, 18}, {224, 225, 200}};
 constexpr int BRICK_TONES = 2;
 constexpr int GRAIN_ONE_IN = 40;  // one brick pixel in this many is a dark grain
-constexpr int STAGGER_PX = 11;  // every second course starts this far along
+constexpr int STAGGER_PX = 11;    // every second course starts this far along
 
 struct BrickSpot {
     int brick;  // which brick of the tile, for its own tone

@@ -14,9 +14,9 @@ constexpr int EYE_Y = 66;
 constexpr int LEFT_EYE_X = 54;
 constexpr int RIGHT_EYE_X = 90;
 
-const Ramp TUSK = {{137, 7, 92, 92, 15}};         // ivory
-const Ramp TROLL_HAIR = {{16, 186, 114, 6, 6}};   // dark brown
-const Ramp MOUTH = {{16, 184, 112, 4, 4}};        // the dark inside of the mouth
+const Ramp TUSK = {{137, 7, 92, 92, 15}};        // ivory
+const Ramp TROLL_HAIR = {{16, 186, 114, 6, 6}};  // dark brown
+const Ramp MOUTH = {{16, 184, 112, 4, 4}};       // the dark inside of the mouth
 const Ramp TONGUE = {{112, 4, 12, 64, 88}};
 constexpr int EYE_WHITE = 92;
 constexpr int IRIS = 43;
@@ -46,7 +46,7 @@ void draw_hair(BITMAP* bmp)
 {
     part(bmp, TROLL_HAIR, FROM_UPPER_LEFT, 1.0f, [](BITMAP* m) {
         const int tufts[][6] = {
-            {50, 34, 58, 4, 66, 30}, {60, 30, 74, 2, 80, 30}, {74, 30, 92, 6, 92, 34},
+            {50, 34, 58, 4, 66, 30},  {60, 30, 74, 2, 80, 30},    {74, 30, 92, 6, 92, 34},
             {40, 42, 42, 14, 56, 32}, {88, 32, 104, 16, 102, 44},
         };
         for (const auto& t : tufts) {
@@ -185,8 +185,10 @@ void draw_troll_eating(BITMAP* bmp)
     thick_arc(bmp, LEFT_EYE_X, EYE_Y + 8, 22, 50, 130, 5, TROLL_HAIR.shade[1]);
     thick_arc(bmp, RIGHT_EYE_X, EYE_Y + 8, 22, 50, 130, 5, TROLL_HAIR.shade[1]);
     draw_nose(bmp);
-    part(bmp, MOUTH, FROM_UPPER_LEFT, 0.6f, [](BITMAP* m) { ellipsefill(m, CENTRE_X, 120, 27, 17, 1); });
-    part(bmp, TONGUE, FROM_UPPER_LEFT, 1.0f, [](BITMAP* m) { ellipsefill(m, CENTRE_X, 131, 16, 5, 1); });
+    part(bmp, MOUTH, FROM_UPPER_LEFT, 0.6f,
+         [](BITMAP* m) { ellipsefill(m, CENTRE_X, 120, 27, 17, 1); });
+    part(bmp, TONGUE, FROM_UPPER_LEFT, 1.0f,
+         [](BITMAP* m) { ellipsefill(m, CENTRE_X, 131, 16, 5, 1); });
     // The dollop on the tongue, kept inside the mouth, and what runs down the chin.
     part(bmp, RERADOR, FROM_UPPER_LEFT, 1.0f, [](BITMAP* m) {
         ellipsefill(m, CENTRE_X + 2, 126, 15, 8, 1);

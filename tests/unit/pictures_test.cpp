@@ -2,6 +2,8 @@
 // working directory), and the desktop icons beside it: their format, their
 // transparency, how the game loads them, and that drawing them is
 // repeatable.
+#include "pictures.h"
+
 #include <allegro.h>
 #include <gtest/gtest.h>
 #include <zlib.h>
@@ -16,7 +18,6 @@
 #include <string>
 #include <vector>
 
-#include "pictures.h"
 #include "png_file.h"
 
 using pictures::Picture;
@@ -51,7 +52,10 @@ struct Bmp {
     std::vector<std::uint8_t> palette_bgr;  // 256 x (b, g, r)
     std::vector<std::uint8_t> index;        // w x h
 
-    int at(int x, int y) const { return index[static_cast<std::size_t>(y) * w + x]; }
+    int at(int x, int y) const
+    {
+        return index[static_cast<std::size_t>(y) * w + x];
+    }
 };
 
 Bmp parse_bmp(const Bytes& b)
@@ -108,7 +112,8 @@ double colour_distance(int a, int b)
 {
     const RGB& p = default_palette[a];
     const RGB& q = default_palette[b];
-    return std::sqrt(std::pow(scale6(p.r) - scale6(q.r), 2) + std::pow(scale6(p.g) - scale6(q.g), 2) +
+    return std::sqrt(std::pow(scale6(p.r) - scale6(q.r), 2) +
+                     std::pow(scale6(p.g) - scale6(q.g), 2) +
                      std::pow(scale6(p.b) - scale6(q.b), 2));
 }
 
