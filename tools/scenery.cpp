@@ -109,7 +109,8 @@ BITMAP* draw_skip()
 
 // Bricks in courses with staggered joints. Four courses and three bricks a
 // course divide the tile exactly, so the pattern runs on across its edges.
-constexpr int COURSE_TOPS[] = {0, 11, 22, 34};  // the fourth course ends at the tile's height
+constexpr int COURSES = 4;
+constexpr int COURSE_TOPS[COURSES] = {0, 11, 22, 34};  // the last ends at the tile's height
 constexpr int BRICKS_PER_COURSE = 3;
 // Dark slate blues and greys, so that the brown flood, the player and the
 // texts stand out against the wall.
@@ -137,11 +138,11 @@ struct BrickSpot {
 BrickSpot brick_spot(int x, int y, int w, int h)
 {
     int course = 0;
-    while (course + 1 < 4 && y >= COURSE_TOPS[course + 1]) {
+    while (course + 1 < COURSES && y >= COURSE_TOPS[course + 1]) {
         ++course;
     }
     const int top = COURSE_TOPS[course];
-    const int bottom = course + 1 < 4 ? COURSE_TOPS[course + 1] : h;
+    const int bottom = course + 1 < COURSES ? COURSE_TOPS[course + 1] : h;
     const int shifted = (x + w - (course % 2) * STAGGER_PX) % w;
     // Brick edges at 0, 22, 44 (the last brick one pixel narrower: 65 = 22 + 22 + 21).
     const int edges[BRICKS_PER_COURSE + 1] = {0, 22, 44, w};
@@ -178,7 +179,7 @@ void draw_wall_tile(BITMAP* bmp)
     // Each brick one of a few close tones, and a sparse grain: both fixed,
     // and both repeat with the tile so its edges meet.
     Generator tones(0x5EED0B1Cu);
-    int tone[4 * BRICKS_PER_COURSE];
+    int tone[COURSES * BRICKS_PER_COURSE];
     for (int& t : tone) {
         t = tones.below(BRICK_TONES);
     }
