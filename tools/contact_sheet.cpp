@@ -182,7 +182,14 @@ BITMAP* draw_sheet(std::vector<Cell>& cells, BITMAP* frame)
 bool make_contact_sheet(const std::string& data_dir, const std::string& out_png)
 {
     std::error_code error;
+    // The output path is made absolute before the data folder becomes the
+    // working directory, as the game's loading needs.
     const std::filesystem::path out = std::filesystem::absolute(out_png, error);
+    std::filesystem::create_directories(out.parent_path(), error);
+    if (error) {
+        std::fprintf(stderr, "make_pictures: cannot create the folder of %s\n", out_png.c_str());
+        return false;
+    }
     std::filesystem::current_path(data_dir, error);
     if (error) {
         std::fprintf(stderr, "make_pictures: cannot enter %s\n", data_dir.c_str());
