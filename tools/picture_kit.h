@@ -74,8 +74,8 @@ private:
 // legs, handles.
 void capsule(BITMAP* dst, int x1, int y1, int r1, int x2, int y2, int r2, int colour);
 
-// A thick arc of a circle: from `from_deg` to `to_deg`, anticlockwise from
-// the right as on a clock face turned the usual mathematical way.
+// A thick arc of a circle from `from_deg` to `to_deg`: degrees counted
+// anticlockwise on screen from the right, so 90 is straight up.
 void thick_arc(BITMAP* dst, int cx, int cy, int radius, int from_deg, int to_deg, int thickness,
                int colour);
 
