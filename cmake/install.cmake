@@ -50,16 +50,17 @@ set(CPACK_PACKAGE_VENDOR "Rerador maintainers")
 set(CPACK_PACKAGE_CONTACT "Rerador maintainers <maintainers@users.noreply.c-seed-b4a393c5.example>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "arcade game: scoop the flood, feed the troll")
 set(CPACK_PACKAGE_DESCRIPTION
-    "A factory floods the field. Scoop the flood into your bucket, carry it to the open dump and feed the troll's tank before the flood reaches the bottom of the field. Played on the keyboard in an 800x600 window.")
+    "A factory floods the field. Scoop the flood into your bucket, carry it to\n\
+the open dump and feed the troll's tank before the flood reaches the bottom\n\
+of the field. Played on the keyboard in an 800x600 window.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-# dpkg-shlibdeps finds the libraries the binaries link against; the Allegro
-# runtime is named here as well so the package says so even where it cannot run.
+# dpkg-shlibdeps (dpkg-dev) turns the libraries the binaries link against into
+# package dependencies: the Allegro 4.4 runtime, the C and C++ runtimes.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "liballegro4.4 (>= 2:4.4.3)")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 include(CPack)
 
@@ -70,4 +71,13 @@ if(RERADOR_TESTS)
       $<TARGET_FILE:rerador_launcher> $<TARGET_FILE:report_start>
       ${CMAKE_INSTALL_BINDIR} ${RERADOR_INSTALL_GAMEDIR} ${RERADOR_INSTALL_DATADIR})
   set_tests_properties(launcher PROPERTIES TIMEOUT 60)
+
+  foreach(mode prefix package)
+    add_test(NAME installed_game_${mode}
+      COMMAND bash ${CMAKE_SOURCE_DIR}/tests/install/installed_game_test.sh ${mode}
+        ${CMAKE_BINARY_DIR} ${PROJECT_VERSION} ${CMAKE_INSTALL_BINDIR}
+        ${RERADOR_INSTALL_GAMEDIR} ${RERADOR_INSTALL_DATADIR} ${CMAKE_INSTALL_DATADIR}
+        ${RERADOR_PICTURES})
+    set_tests_properties(installed_game_${mode} PROPERTIES LABELS no-sanitizer TIMEOUT 120)
+  endforeach()
 endif()
