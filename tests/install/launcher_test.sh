@@ -12,8 +12,10 @@ trap 'rm -rf "$tmp"' EXIT
 failures=0 passes=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
-# The real tree, in a folder whose name has spaces, with the probe as the game.
-root="$tmp/a prefix with spaces"
+# The real tree, in a folder whose name has spaces and whose path is longer
+# than a first guess at its length, with the probe as the game.
+deep=$(printf 'a-folder-deep-down/%.0s' {1..15})a-folder-deep-down
+root="$tmp/a prefix with spaces/$deep"
 mkdir -p "$root/$bindir" "$root/$gamedir" "$root/$datadir"
 cp "$launcher" "$root/$bindir/rerador"
 cp "$probe" "$root/$gamedir/rerador"
@@ -39,7 +41,7 @@ display=:42"
 # name | caller's folder | command (run by bash -c, with DISPLAY=:42 set)
 cases=(
   "absolute path|$decoy/$bindir|\"$root/$bindir/rerador\""
-  "relative path from a decoy's folder|$decoy/$bindir|\"../../a prefix with spaces/$bindir/rerador\""
+  "relative path from a decoy's folder|$decoy/$bindir|\"../../a prefix with spaces/$deep/$bindir/rerador\""
   "symlink in a decoy's folder|$decoy/$bindir|./linked"
   "relative symlink to a symlink|$tmp/elsewhere|./chained"
   "argv[0] naming the decoy|$decoy/$bindir|exec -a \"$decoy/$bindir/rerador\" \"$root/$bindir/rerador\""
