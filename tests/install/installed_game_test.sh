@@ -55,11 +55,13 @@ install_from_package() {
     die "cpack failed:"$'\n'"$(cat "$tmp/cpack.log")"
   deb="$tmp/package/rerador_${version}_${arch}.deb"
   [ -f "$deb" ] || die "no $(basename "$deb"); cpack made: $(ls "$tmp/package")"
-  for field in "Package: rerador" "Version: $version" "Architecture: $arch" "Section: games"; do
-    dpkg-deb -I "$deb" | grep -qx " $field" || die "control lacks '$field':"$'\n'"$(dpkg-deb -I "$deb")"
+  local -A want=([Package]=rerador [Version]=$version [Architecture]=$arch [Section]=games)
+  for field in "${!want[@]}"; do
+    [ "$(dpkg-deb -f "$deb" "$field")" = "${want[$field]}" ] ||
+      die "control has $field '$(dpkg-deb -f "$deb" "$field")', not '${want[$field]}'"
   done
-  dpkg-deb -f "$deb" Maintainer | grep -q '<.*@.*>' || die "no maintainer address"
-  dpkg-deb -f "$deb" Depends | grep -Eq '(^|, )liballegro4\.4( |,|$)' ||
+  [[ "$(dpkg-deb -f "$deb" Maintainer)" =~ \<.+@.+\> ]] || die "no maintainer address"
+  [[ ", $(dpkg-deb -f "$deb" Depends)," =~ ,\ liballegro4\.4[\ ,] ]] ||
     die "no dependency on the Allegro 4.4 runtime: $(dpkg-deb -f "$deb" Depends)"
   local root="$tmp/unpacked root"
   dpkg-deb -x "$deb" "$root" || die "dpkg-deb -x failed"
