@@ -38,9 +38,9 @@ install(TARGETS rerador RUNTIME DESTINATION ${RERADOR_INSTALL_GAMEDIR})
 install(TARGETS rerador_launcher RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${RERADOR_PICTURE_FILES} DESTINATION ${RERADOR_INSTALL_DATADIR})
 install(FILES launcher/rerador.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
-# Drawn by the pictures target; a missing icon stops the install with its path.
+# Drawn by the pictures target, the troll's face at each size.
 foreach(size IN LISTS RERADOR_ICON_SIZES)
-  install(FILES ${CMAKE_BINARY_DIR}/icons/${size}/rerador.png
+  install(FILES ${RERADOR_ICON_DIR}/${size}/rerador.png
           DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}/apps)
 endforeach()
 
