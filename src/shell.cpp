@@ -103,9 +103,11 @@ int play()
     int result = RESULT_CONTINUE;
     while (result == RESULT_CONTINUE) {
         // Every tick due is run and drawn before the loop yields: a late
-        // loop catches up with back-to-back tick-and-frame pairs.
+        // loop catches up with back-to-back tick-and-frame pairs. The close
+        // button is heard at every tick, since the emulated retrace keeps the
+        // frames in step with the clock and the counter seldom drains.
         while (game_spd_counter > 0) {
-            result = main_loop();
+            result = close_requested ? RESULT_LEAVE : main_loop();
             if (result != RESULT_CONTINUE) {
                 break;  // a tick that ends the game draws no frame
             }
@@ -115,7 +117,7 @@ int play()
             --game_spd_counter;
         }
         if (close_requested && result == RESULT_CONTINUE) {
-            result = RESULT_LEAVE;
+            result = RESULT_LEAVE;  // closed while no tick was due
         }
         if (result == RESULT_CONTINUE) {
             yield_processor();
