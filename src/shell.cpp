@@ -37,7 +37,8 @@ int fail(const char* what)
     return 1;
 }
 
-// The design's three drivers in turn; false when none gives an 800x600 mode.
+// Windowed first, then the library's own choice, then its safe mode; false
+// when none gives an 800x600 mode.
 bool enter_graphics_mode()
 {
     if (set_gfx_mode(GFX_AUTODETECT_WINDOWED, SCREEN_WIDTH, SCREEN_HEIGHT, 0, 0) == 0) {
