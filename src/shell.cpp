@@ -90,12 +90,12 @@ void (*yield_processor)() = [] { rest(0); };
 int main_loop()
 {
     switch (move_everyone()) {
-    case 1:
-        return RESULT_DEFEAT;
-    case 2:
-        return RESULT_VICTORY_LEAVE;
-    default:
-        return get_keypress();
+        case 1:
+            return RESULT_DEFEAT;
+        case 2:
+            return RESULT_VICTORY_LEAVE;
+        default:
+            return get_keypress();
     }
 }
 
@@ -160,7 +160,8 @@ int run()
 {
     // Without a display the library cannot start, and any further call would crash.
     if (allegro_init() != 0) {
-        return fail("cannot start the Allegro library: no X display could be opened (is DISPLAY set?)");
+        return fail(
+            "cannot start the Allegro library: no X display could be opened (is DISPLAY set?)");
     }
     if (install_keyboard() != 0) {
         allegro_exit();

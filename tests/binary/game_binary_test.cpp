@@ -2,7 +2,6 @@
 // cannot do without. Each time it says so in one line on standard error,
 // shuts down cleanly and exits with status 1.
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 
 #include <chrono>
@@ -18,9 +17,9 @@ namespace {
 
 constexpr auto GAME_LIMIT = std::chrono::seconds(20);
 
-const char* const PICTURES[] = {"perso.bmp", "troll.bmp", "trollcontent.bmp",
-                                "trollmange.bmp", "dump.bmp", "dump2.bmp",
-                                "feed.bmp", "cannon.bmp", "bg.bmp"};
+const char* const PICTURES[] = {"perso.bmp",      "troll.bmp",  "trollcontent.bmp",
+                                "trollmange.bmp", "dump.bmp",   "dump2.bmp",
+                                "feed.bmp",       "cannon.bmp", "bg.bmp"};
 
 // A scratch folder with a fresh HOME inside, so that no allegro.cfg of the
 // machine changes the library's behaviour.
@@ -32,7 +31,10 @@ protected:
         home_ = dir_ + "/home";
         mkdir(home_.c_str(), 0755);
     }
-    void TearDown() override { test_process::remove_tree(dir_); }
+    void TearDown() override
+    {
+        test_process::remove_tree(dir_);
+    }
 
     Outcome start_game(const std::string& cwd, std::vector<std::string> env)
     {
@@ -47,8 +49,8 @@ protected:
 std::string describe(const Outcome& o)
 {
     return "exited " + std::to_string(o.exited) + ", status " + std::to_string(o.status) +
-           ", signal " + std::to_string(o.signal) + ", timed out " +
-           std::to_string(o.timed_out) + "\nstdout: " + o.out + "\nstderr: " + o.err;
+           ", signal " + std::to_string(o.signal) + ", timed out " + std::to_string(o.timed_out) +
+           "\nstdout: " + o.out + "\nstderr: " + o.err;
 }
 
 }  // namespace
@@ -92,7 +94,8 @@ TEST_F(GameBinary, StopsOnAMissingOrUnreadablePicture)
             mkdir(folder.c_str(), 0755);
             for (const char* name : PICTURES) {
                 if (name != broken) {
-                    std::ifstream from(std::string(RERADOR_DATA_DIR) + "/" + name, std::ios::binary);
+                    std::ifstream from(std::string(RERADOR_DATA_DIR) + "/" + name,
+                                       std::ios::binary);
                     std::ofstream(folder + "/" + name, std::ios::binary) << from.rdbuf();
                 } else if (unreadable) {
                     std::ofstream(folder + "/" + name) << "BM but nothing more\n";

@@ -9,9 +9,9 @@
 
 namespace fake_library {
 
-extern std::set<int> refused_drivers;               // set_gfx_mode fails for these cards
-extern std::vector<int> mode_requests;              // every card asked for, in order
-extern std::vector<std::pair<int, int>> bitmaps;    // sizes passed to create_bitmap
+extern std::set<int> refused_drivers;             // set_gfx_mode fails for these cards
+extern std::vector<int> mode_requests;            // every card asked for, in order
+extern std::vector<std::pair<int, int>> bitmaps;  // sizes passed to create_bitmap
 
 // The text allegro_error holds after a refused request.
 constexpr char REFUSAL_TEXT[] = "driver refused by the test";

@@ -2,7 +2,6 @@
 // an X server, with the mode-setting call refusing the drivers each case names.
 #include <allegro.h>
 #include <gtest/gtest.h>
-
 #include <signal.h>
 #include <sys/stat.h>
 
@@ -95,7 +94,10 @@ protected:
         install_message_box(dir_);
         path_ = "PATH=" + dir_ + "/bin:" + std::getenv("PATH");
     }
-    void TearDown() override { test_process::remove_tree(dir_); }
+    void TearDown() override
+    {
+        test_process::remove_tree(dir_);
+    }
 
     // Plays until the window is closed: at once when closed_from_start,
     // else when the child is sent SIGUSR1 by while_running.
@@ -116,8 +118,14 @@ protected:
             while_running);
     }
 
-    Observed observed() const { return read_observed(dir_ + "/observed"); }
-    std::string message() const { return test_process::read_file(dir_ + "/message"); }
+    Observed observed() const
+    {
+        return read_observed(dir_ + "/observed");
+    }
+    std::string message() const
+    {
+        return test_process::read_file(dir_ + "/message");
+    }
 
     std::string dir_;
     std::string path_;
@@ -176,9 +184,9 @@ TEST_F(Startup, DriverFallback)
         SCOPED_TRACE(c.name);
         std::remove((dir_ + "/message").c_str());
         const Outcome outcome = start(c.refused, true);
-        ASSERT_TRUE(outcome.exited) << "signal " << outcome.signal << ", timed out "
-                                    << outcome.timed_out << "\nstdout: " << outcome.out
-                                    << "\nstderr: " << outcome.err;
+        ASSERT_TRUE(outcome.exited)
+            << "signal " << outcome.signal << ", timed out " << outcome.timed_out
+            << "\nstdout: " << outcome.out << "\nstderr: " << outcome.err;
         EXPECT_EQ(outcome.status, c.status);
         EXPECT_EQ(outcome.err, c.err);
         EXPECT_EQ(outcome.out, c.out);

@@ -2,9 +2,8 @@
 // is a courtesy the game plays on without; any other picture stops it with
 // one line naming the file.
 #include <allegro.h>
-#include <gtest/gtest.h>
-
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <fstream>
@@ -22,9 +21,9 @@ using namespace rerador;
 
 namespace {
 
-const char* const PICTURES[] = {"perso.bmp", "troll.bmp", "trollcontent.bmp",
-                                "trollmange.bmp", "dump.bmp", "dump2.bmp",
-                                "feed.bmp", "cannon.bmp", "bg.bmp"};
+const char* const PICTURES[] = {"perso.bmp",      "troll.bmp",  "trollcontent.bmp",
+                                "trollmange.bmp", "dump.bmp",   "dump2.bmp",
+                                "feed.bmp",       "cannon.bmp", "bg.bmp"};
 
 enum class Fault { missing, unreadable };
 
@@ -39,7 +38,10 @@ public:
         dup2(file, STDERR_FILENO);
         close(file);
     }
-    ~StderrCapture() { restore(); }
+    ~StderrCapture()
+    {
+        restore();
+    }
 
     std::string text()
     {
@@ -120,7 +122,8 @@ TEST_F(BrokenPicture, EachPictureMissingOrUnreadable)
 {
     for (const char* name : PICTURES) {
         for (Fault fault : {Fault::missing, Fault::unreadable}) {
-            SCOPED_TRACE(std::string(name) + (fault == Fault::missing ? " missing" : " unreadable"));
+            SCOPED_TRACE(std::string(name) +
+                         (fault == Fault::missing ? " missing" : " unreadable"));
             std::string err;
             const int status = fill_with(name, fault, err);
             if (std::string(name) == "feed.bmp") {

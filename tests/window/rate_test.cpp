@@ -56,9 +56,10 @@ TEST_F(LoopRate, FiftyTicksPerSecond)
 
     const double seconds = std::chrono::duration<double>(end - start).count();
     const double rate = cyclecount / seconds;
-    std::printf("%d ticks in %.3f s: %.2f ticks per second; %d yields; last whole second %d "
-                "frames; %d seconds counted\n",
-                cyclecount, seconds, rate, yields_seen, last_fps.load(), nb_fps_cycles.load());
+    std::printf(
+        "%d ticks in %.3f s: %.2f ticks per second; %d yields; last whole second %d "
+        "frames; %d seconds counted\n",
+        cyclecount, seconds, rate, yields_seen, last_fps.load(), nb_fps_cycles.load());
     RecordProperty("ticks_per_second", std::to_string(rate));
 
     EXPECT_EQ(result, RESULT_LEAVE);
