@@ -3,7 +3,10 @@
 #include <allegro.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdint>
+#include <thread>
 #include <vector>
 
 #include "shell.h"
@@ -53,7 +56,6 @@ protected:
         World::TearDown();
     }
 
-private:
     void (*saved_yield_)() = nullptr;
 };
 
@@ -82,4 +84,42 @@ TEST_F(Loop, DueTicksRunBackToBackAndTheEndingTickDrawsNoFrame)
         EXPECT_EQ(fps_counter, due);
         EXPECT_EQ(getpixel(vscreen, SENTINEL_X, SENTINEL_Y), SENTINEL_COLOUR);
     }
+}
+
+// With the clocks running, ten ticks falling due at once (as after a stall of
+// the main thread) are worked off within a few frames instead of staying
+// behind for the rest of the game.
+TEST_F(Loop, ABacklogDrainsWithTheClocksRunning)
+{
+    using Clock = std::chrono::steady_clock;
+    constexpr auto STEADY_TIME = std::chrono::milliseconds(500);
+    constexpr auto DRAIN_LIMIT = std::chrono::milliseconds(2000);
+    constexpr std::int32_t STALLED_TICKS = 10;
+    // Ten pairs of tick and frame, run back to back, take well under this.
+    constexpr auto PROMPT_DRAIN = std::chrono::milliseconds(150);
+
+    yield_processor = saved_yield_;
+    game_spd_counter = 1;
+    std::atomic<std::int64_t> drain_ms{-1};
+    std::thread stall([&] {
+        std::this_thread::sleep_for(STEADY_TIME);
+        game_spd_counter += STALLED_TICKS;
+        const auto stalled_at = Clock::now();
+        while (game_spd_counter > 1 && Clock::now() - stalled_at < DRAIN_LIMIT) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        if (game_spd_counter <= 1) {
+            drain_ms =
+                std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - stalled_at)
+                    .count();
+        }
+        key[KEY_ESC] = 1;
+    });
+    start_clocks();
+    EXPECT_EQ(play(), RESULT_LEAVE);
+    stop_clocks();
+    stall.join();
+
+    ASSERT_GE(drain_ms, 0) << "the backlog never drained: " << game_spd_counter << " still due";
+    EXPECT_LT(drain_ms, PROMPT_DRAIN.count());
 }

@@ -19,6 +19,10 @@ using Clock = std::chrono::steady_clock;
 namespace {
 
 constexpr auto RUN_TIME = std::chrono::milliseconds(10500);
+// How long the player waits, past the run time, for the loop to have no
+// backlog: a machine busy at that moment does not count against the loop, a
+// loop that lags for good still shows.
+constexpr auto CATCH_UP_TIME = std::chrono::milliseconds(2000);
 constexpr double MIN_TICKS_PER_SECOND = 49.5;
 
 int yields_seen = 0;
@@ -40,9 +44,13 @@ TEST_F(LoopRate, FiftyTicksPerSecond)
         ++yields_seen;
         rest(0);
     };
-    // The player leaves with Escape once the time is up.
+    // The player leaves with Escape once the time is up and the loop is in step.
     std::thread player([] {
         std::this_thread::sleep_for(RUN_TIME);
+        const auto give_up = Clock::now() + CATCH_UP_TIME;
+        while (game_spd_counter > 1 && Clock::now() < give_up) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
         key[KEY_ESC] = 1;
     });
 
@@ -57,9 +65,10 @@ TEST_F(LoopRate, FiftyTicksPerSecond)
     const double seconds = std::chrono::duration<double>(end - start).count();
     const double rate = cyclecount / seconds;
     std::printf(
-        "%d ticks in %.3f s: %.2f ticks per second; %d yields; last whole second %d "
-        "frames; %d seconds counted\n",
-        cyclecount, seconds, rate, yields_seen, last_fps.load(), nb_fps_cycles.load());
+        "%d ticks in %.3f s: %.2f ticks per second; %d still due at the end; %d yields; last "
+        "whole second %d frames; %d seconds counted\n",
+        cyclecount, seconds, rate, game_spd_counter.load(), yields_seen, last_fps.load(),
+        nb_fps_cycles.load());
     RecordProperty("ticks_per_second", std::to_string(rate));
 
     EXPECT_EQ(result, RESULT_LEAVE);
