@@ -30,7 +30,5 @@ foreach(scenario IN LISTS RERADOR_E2E_SCENARIOS)
   set_tests_properties(e2e_${scenario} PROPERTIES
     LABELS "e2e;no-sanitizer"
     TIMEOUT ${RERADOR_E2E_TIMEOUT_${scenario}}
-    # Skipped scenarios exit with 77 and say why.
-    SKIP_RETURN_CODE 77
     ENVIRONMENT "RERADOR_GAME=$<TARGET_FILE:rerador>;RERADOR_DATA=${RERADOR_DATA_DIR};E2E_PROBE=$<TARGET_FILE:e2e_probe>")
 endforeach()

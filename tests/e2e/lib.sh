@@ -35,11 +35,6 @@ fail() {
   exit 1
 }
 
-skip() {
-  echo "SKIPPED: $*"
-  exit 77
-}
-
 note() {
   echo "-- $*"
 }

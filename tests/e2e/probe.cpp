@@ -5,9 +5,10 @@
 //   probe count SHOT X0 Y0 X1 Y1 R G B       pixels of that colour in the rectangle (inclusive)
 //   probe text SHOT X Y TEXT [centre]        exit 0 when TEXT is drawn there in white
 //   probe number SHOT X Y FORMAT LO HI [centre]
-//                                            the N in LO..HI for which FORMAT (one %i) is drawn there
-//   probe sprite SHOT BMP X Y                share in percent of the picture's opaque pixels shown there
-//   probe close WINDOW_ID                    send the window manager's close request
+//                                            the N in LO..HI for which FORMAT (one %i) is drawn
+//                                            there
+//   probe sprite SHOT BMP X Y                share in percent of the picture's opaque pixels shown
+//   there probe close WINDOW_ID                    send the window manager's close request
 //
 // SHOT is a binary PPM (P6) screenshot of the whole screen.
 #include <allegro.h>
@@ -30,7 +31,10 @@ struct Rgb {
     int r;
     int g;
     int b;
-    bool operator==(const Rgb& o) const { return r == o.r && g == o.g && b == o.b; }
+    bool operator==(const Rgb& o) const
+    {
+        return r == o.r && g == o.g && b == o.b;
+    }
 };
 
 struct Shot {
@@ -38,7 +42,10 @@ struct Shot {
     int h = 0;
     std::vector<unsigned char> rgb;
 
-    bool inside(int x, int y) const { return x >= 0 && y >= 0 && x < w && y < h; }
+    bool inside(int x, int y) const
+    {
+        return x >= 0 && y >= 0 && x < w && y < h;
+    }
     Rgb at(int x, int y) const
     {
         const std::size_t i = (static_cast<std::size_t>(y) * w + x) * 3;
@@ -93,7 +100,8 @@ Shot load_shot(const char* path)
         die(std::string("unsupported PPM header: ") + path);
     }
     shot.rgb.resize(static_cast<std::size_t>(shot.w) * shot.h * 3);
-    in.read(reinterpret_cast<char*>(shot.rgb.data()), static_cast<std::streamsize>(shot.rgb.size()));
+    in.read(reinterpret_cast<char*>(shot.rgb.data()),
+            static_cast<std::streamsize>(shot.rgb.size()));
     if (!in) {
         die(std::string("truncated PPM: ") + path);
     }
@@ -238,7 +246,8 @@ int main(int argc, char** argv)
         known = known || (command == c.name && argc - 1 >= c.min_args);
     }
     if (!known) {
-        std::fprintf(stderr, "usage: probe count|text|number|sprite SHOT ... | probe close WINDOW_ID\n");
+        std::fprintf(stderr,
+                     "usage: probe count|text|number|sprite SHOT ... | probe close WINDOW_ID\n");
         return 2;
     }
     if (install_allegro(SYSTEM_NONE, &errno, atexit) != 0) {

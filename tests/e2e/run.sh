@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Runs one end-to-end scenario by name, e.g. `run.sh start`; exit status 0
-# when it passes, 77 when it is skipped, anything else when it fails.
+# when it passes.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/lib.sh"
