@@ -41,9 +41,10 @@ constexpr double PAUSE_CHANCE = 1.0 / 20000;
 constexpr double LEAVE_CHANCE = 1.0 / 400000;
 constexpr double AIM_CHANCE = 0.2;          // once the cannon is unlocked
 constexpr double FIRE_CHANCE = 0.02;
-constexpr double WANDER_CHANCE = 0.1;       // of choosing to wander instead of working
+constexpr double WANDER_CHANCE = 0.05;       // of choosing to wander instead of working
 constexpr int ERRAND_LONGEST = 1500;        // ticks before an errand is reconsidered
-constexpr int HUNGRY_ENERGY = 700;          // eats below this
+constexpr int HUNGRY_ENERGY = 975;          // eats below this: a bite never goes to waste
+constexpr int SMALLEST_LOAD = 40;           // units filled before a delivery, at least
 constexpr std::int32_t SHORT_OF_AIR = 20;   // ticks of air left: leave the flood
 constexpr std::int64_t DIVE_DEPTH = 30;     // px above the flood's lower edge
 constexpr std::int64_t DELIVERY_Y = 340;    // px: within reach of either dump
@@ -155,10 +156,17 @@ void RandomPlayer::choose_errand()
     if (chance(WANDER_CHANCE)) {
         errand_ = Errand::wander;
     } else if (bucket->content * 2 < bucket->capacity) {
-        errand_ = Errand::fill;
+        choose_load();
     } else {
         errand_ = Errand::deliver;
     }
+}
+
+// A light load walks faster, a heavy one needs fewer trips.
+void RandomPlayer::choose_load()
+{
+    errand_ = Errand::fill;
+    load_ = std::uniform_int_distribution<int>(SMALLEST_LOAD, bucket->capacity)(gen_);
 }
 
 void RandomPlayer::walk_towards(HeldKeys& keys, std::int64_t x, std::int64_t y)
@@ -215,7 +223,7 @@ HeldKeys RandomPlayer::next_keys()
         if (in_flood) {
             keys.push_back(KEY_SPACE);
         }
-        if (bucket->content >= bucket->capacity || (in_flood && perso->air < SHORT_OF_AIR)) {
+        if (bucket->content >= load_ || (in_flood && perso->air < SHORT_OF_AIR)) {
             errand_ = Errand::deliver;
         }
         break;
@@ -228,7 +236,7 @@ HeldKeys RandomPlayer::next_keys()
             walk_towards(keys, x, DELIVERY_Y);
         }
         if (bucket->content == 0) {
-            errand_ = Errand::fill;
+            choose_load();
         }
         break;
     }

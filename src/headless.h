@@ -39,10 +39,12 @@ private:
     enum class Errand { fill, deliver, wander };
     bool chance(double p);
     void choose_errand();
+    void choose_load();
     void walk_towards(HeldKeys& keys, std::int64_t x, std::int64_t y);
 
     std::mt19937 gen_;
     Errand errand_ = Errand::fill;
+    int load_ = 0;           // units to fill before delivering
     int errand_ticks_ = 0;   // ticks left before the errand is reconsidered
     HeldKeys noise_;         // random keys held over several ticks
     int noise_ticks_ = 0;

@@ -8,7 +8,7 @@
 //
 // --soak plays one game after another (random players seeded FIRST, FIRST+1,
 // ...) until TICKS ticks have run, checking the world's limits after every
-// tick. Exit status: 0, 1 on bad usage or pictures, 3 when a limit was broken.
+// tick; some games start with a head start of points (see head_start). Exit status: 0, 1 on bad usage or pictures, 3 when a limit was broken.
 #include <unistd.h>
 
 #include <algorithm>
@@ -172,6 +172,19 @@ struct SoakTotals {
     int best_score = 0;
 };
 
+// The random player seldom gets past a few thousand points, so some games
+// start late in the game: the cannon, its target and wave, and the victory
+// screen are then played under the same checks as the rest.
+std::int32_t head_start(std::uint32_t seed)
+{
+    constexpr std::int32_t NEAR_VICTORY = 31990;  // points: 11 short of the victory screen
+    constexpr std::int32_t NEAR_UNLOCK = 7990;    // points: 11 short of the cannon
+    if (seed % 8 == 7) {
+        return NEAR_VICTORY;
+    }
+    return seed % 4 == 3 ? NEAR_UNLOCK : 0;
+}
+
 // One soak game; false when the world could not be set up.
 bool soak_game(const Options& o, std::uint32_t seed, long long budget, SoakTotals& t)
 {
@@ -180,6 +193,8 @@ bool soak_game(const Options& o, std::uint32_t seed, long long budget, SoakTotal
         end_world();
         return false;
     }
+    score = head_start(seed);
+    const std::int32_t start_score = score;
     RandomPlayer player(seed);
     int result = RESULT_CONTINUE;
     long long ticks = 0;
@@ -196,8 +211,8 @@ bool soak_game(const Options& o, std::uint32_t seed, long long budget, SoakTotal
             ++t.frames;
         }
     }
-    std::printf("game seed %u ticks %lld score %d result %s\n", seed, ticks, score,
-                result == RESULT_CONTINUE ? "cut" : result_name(result));
+    std::printf("game seed %u start %d ticks %lld score %d result %s\n", seed, start_score, ticks,
+                score, result == RESULT_CONTINUE ? "cut" : result_name(result));
     ++t.games;
     t.ticks += ticks;
     t.defeats += result == RESULT_DEFEAT;
