@@ -15,4 +15,20 @@ if(RERADOR_TESTS)
       $<TARGET_FILE:rerador> ${RERADOR_DATA_DIR} $<TARGET_FILE:picture_variant>
       ${CMAKE_BINARY_DIR}/startup-cases ${RERADOR_STARTUP_MODE})
   set_tests_properties(startup_bad_inputs PROPERTIES LABELS startup TIMEOUT 900)
+
+  # The pictures the game accepts although they are not what it draws them
+  # as, each shown on screen through the headless driver: under valgrind in
+  # the plain tree (the library's reads included), directly under the
+  # sanitizers in the other.
+  set(RERADOR_ODD_PICTURES bash ${CMAKE_SOURCE_DIR}/tests/headless/odd_pictures.sh
+    $<TARGET_FILE:rerador-headless> ${RERADOR_DATA_DIR} $<TARGET_FILE:picture_variant>
+    ${CMAKE_SOURCE_DIR}/tests/headless/every_picture.keys ${CMAKE_BINARY_DIR}/odd-pictures)
+  if(RERADOR_SANITIZE)
+    add_test(NAME odd_pictures COMMAND ${RERADOR_ODD_PICTURES} direct)
+    set_tests_properties(odd_pictures PROPERTIES LABELS startup TIMEOUT 900)
+  elseif(VALGRIND)
+    add_test(NAME odd_pictures_valgrind
+      COMMAND ${RERADOR_ODD_PICTURES} valgrind ${CMAKE_SOURCE_DIR}/tests/headless/allegro.supp)
+    set_tests_properties(odd_pictures_valgrind PROPERTIES LABELS "startup;valgrind" TIMEOUT 900)
+  endif()
 endif()

@@ -2,8 +2,9 @@
 // seeded random player, and prints the world state and a summary. The same
 // input always gives the same output.
 //
-//   rerador-headless [--data DIR] --script FILE [--every N] [--compose N] [--check]
-//   rerador-headless [--data DIR] --random SEED [--ticks N] [--every N] [--compose N] [--check]
+//   rerador-headless [--data DIR] --script FILE [--score N] [--every N] [--compose N] [--check]
+//   rerador-headless [--data DIR] --random SEED [--ticks N] [--score N] [--every N] [--compose N]
+//                    [--check]
 //   rerador-headless [--data DIR] --soak TICKS [--seed FIRST] [--compose N] [--game-limit N]
 //
 // --soak plays one game after another (random players seeded FIRST, FIRST+1,
@@ -38,6 +39,7 @@ struct Options {
     bool random = false;
     std::uint32_t seed = 1;
     long long ticks = -1;
+    std::int32_t score = 0;  // points at the start, to begin late in the game
     long long soak = 0;
     long long every = 0;
     long long compose = 0;
@@ -50,7 +52,7 @@ int usage()
     std::fputs(
         "usage: rerador-headless [--data DIR] (--script FILE | --random SEED [--ticks N]\n"
         "                        | --soak TICKS [--seed FIRST] [--game-limit N])\n"
-        "                        [--every N] [--compose N] [--check]\n",
+        "                        [--score N] [--every N] [--compose N] [--check]\n",
         stderr);
     return STATUS_BAD_SETUP;
 }
@@ -76,6 +78,8 @@ bool parse_options(int argc, char** argv, Options& o)
             o.seed = static_cast<std::uint32_t>(std::strtoul(value, nullptr, 10));
         } else if (arg == "--seed") {
             o.seed = static_cast<std::uint32_t>(std::strtoul(value, nullptr, 10));
+        } else if (arg == "--score") {
+            o.score = std::atoi(value);
         } else if (arg == "--ticks") {
             o.ticks = std::atoll(value);
         } else if (arg == "--soak") {
@@ -136,6 +140,7 @@ int play_one(const Options& o)
         end_world();
         return STATUS_BAD_SETUP;
     }
+    score = o.score;
     RandomPlayer player(o.seed);
     int result = RESULT_CONTINUE;
     long long ticks = 0;
