@@ -56,8 +56,8 @@ bool is_cut_short(const char* name)
     if (got < sizeof head) {
         return true;
     }
-    const unsigned long declared = head[2] | (head[3] << 8) | (head[4] << 16) |
-                                   (static_cast<unsigned long>(head[5]) << 24);
+    const unsigned long declared =
+        head[2] | (head[3] << 8) | (head[4] << 16) | (static_cast<unsigned long>(head[5]) << 24);
     return size >= 0 && static_cast<unsigned long>(size) < declared;
 }
 

@@ -24,30 +24,30 @@ struct KeyName {
 };
 
 const KeyName KEY_NAMES[] = {
-    {"left", KEY_LEFT},   {"right", KEY_RIGHT}, {"up", KEY_UP},       {"down", KEY_DOWN},
-    {"space", KEY_SPACE}, {"enter", KEY_ENTER}, {"esc", KEY_ESC},     {"ctrl", KEY_LCONTROL},
-    {"alt", KEY_ALT},     {"shift", KEY_LSHIFT}, {"p", KEY_P},        {"pause", KEY_PAUSE},
+    {"left", KEY_LEFT},   {"right", KEY_RIGHT},  {"up", KEY_UP},   {"down", KEY_DOWN},
+    {"space", KEY_SPACE}, {"enter", KEY_ENTER},  {"esc", KEY_ESC}, {"ctrl", KEY_LCONTROL},
+    {"alt", KEY_ALT},     {"shift", KEY_LSHIFT}, {"p", KEY_P},     {"pause", KEY_PAUSE},
 };
 
 // The limits the movement and cannon rules keep the world within.
 constexpr std::uint32_t PERSO_MAX_X = 589;  // px: the last step right starts at x + w = 648
 constexpr std::uint32_t PERSO_MAX_Y = PERSO_START_Y;  // px: Down stops before the start row
-constexpr std::int16_t CANNON_MAX_ANGLE = 180;  // degrees
+constexpr std::int16_t CANNON_MAX_ANGLE = 180;        // degrees
 
 // The random player's habits, per tick unless stated.
-constexpr double NOISE_START = 0.03;        // chance to start holding random keys
-constexpr int NOISE_LONGEST = 20;           // ticks of one burst of random keys
+constexpr double NOISE_START = 0.03;  // chance to start holding random keys
+constexpr int NOISE_LONGEST = 20;     // ticks of one burst of random keys
 constexpr double PAUSE_CHANCE = 1.0 / 20000;
 constexpr double LEAVE_CHANCE = 1.0 / 400000;
-constexpr double AIM_CHANCE = 0.2;          // once the cannon is unlocked
+constexpr double AIM_CHANCE = 0.2;  // once the cannon is unlocked
 constexpr double FIRE_CHANCE = 0.02;
 constexpr double WANDER_CHANCE = 0.05;       // of choosing to wander instead of working
-constexpr int ERRAND_LONGEST = 1500;        // ticks before an errand is reconsidered
-constexpr int HUNGRY_ENERGY = 975;          // eats below this: a bite never goes to waste
-constexpr int SMALLEST_LOAD = 40;           // units filled before a delivery, at least
-constexpr std::int32_t SHORT_OF_AIR = 20;   // ticks of air left: leave the flood
-constexpr std::int64_t DIVE_DEPTH = 30;     // px above the flood's lower edge
-constexpr std::int64_t DELIVERY_Y = 340;    // px: within reach of either dump
+constexpr int ERRAND_LONGEST = 1500;         // ticks before an errand is reconsidered
+constexpr int HUNGRY_ENERGY = 975;           // eats below this: a bite never goes to waste
+constexpr int SMALLEST_LOAD = 40;            // units filled before a delivery, at least
+constexpr std::int32_t SHORT_OF_AIR = 20;    // ticks of air left: leave the flood
+constexpr std::int64_t DIVE_DEPTH = 30;      // px above the flood's lower edge
+constexpr std::int64_t DELIVERY_Y = 340;     // px: within reach of either dump
 constexpr std::int64_t LEFT_DUMP_SPOT = 60;  // px: x in front of the left dump
 
 std::time_t headless_clock_start = 0;
@@ -217,33 +217,33 @@ HeldKeys RandomPlayer::next_keys()
     }
     const bool in_flood = is_player_in_rerador() != 0;
     switch (errand_) {
-    case Errand::fill: {
-        const std::int64_t edge = std::int64_t{flooding_rerador->y} + flooding_rerador->level;
-        walk_towards(keys, perso->x, std::max<std::int64_t>(edge - DIVE_DEPTH, 2));
-        if (in_flood) {
-            keys.push_back(KEY_SPACE);
+        case Errand::fill: {
+            const std::int64_t edge = std::int64_t{flooding_rerador->y} + flooding_rerador->level;
+            walk_towards(keys, perso->x, std::max<std::int64_t>(edge - DIVE_DEPTH, 2));
+            if (in_flood) {
+                keys.push_back(KEY_SPACE);
+            }
+            if (bucket->content >= load_ || (in_flood && perso->air < SHORT_OF_AIR)) {
+                errand_ = Errand::deliver;
+            }
+            break;
         }
-        if (bucket->content >= load_ || (in_flood && perso->air < SHORT_OF_AIR)) {
-            errand_ = Errand::deliver;
+        case Errand::deliver: {
+            const std::int64_t x = dump->active ? std::int64_t{dump->x} : LEFT_DUMP_SPOT;
+            if (is_player_near_dump()) {
+                keys.push_back(KEY_SPACE);
+            } else {
+                walk_towards(keys, x, DELIVERY_Y);
+            }
+            if (bucket->content == 0) {
+                choose_load();
+            }
+            break;
         }
-        break;
-    }
-    case Errand::deliver: {
-        const std::int64_t x = dump->active ? std::int64_t{dump->x} : LEFT_DUMP_SPOT;
-        if (is_player_near_dump()) {
-            keys.push_back(KEY_SPACE);
-        } else {
-            walk_towards(keys, x, DELIVERY_Y);
-        }
-        if (bucket->content == 0) {
-            choose_load();
-        }
-        break;
-    }
-    case Errand::wander:
-        walk_towards(keys, std::uniform_int_distribution<int>(0, FIELD_WIDTH)(gen_),
-                     std::uniform_int_distribution<int>(0, FIELD_HEIGHT)(gen_));
-        break;
+        case Errand::wander:
+            walk_towards(keys, std::uniform_int_distribution<int>(0, FIELD_WIDTH)(gen_),
+                         std::uniform_int_distribution<int>(0, FIELD_HEIGHT)(gen_));
+            break;
     }
     if (in_flood && perso->energy < HUNGRY_ENERGY) {
         keys.push_back(KEY_ENTER);
@@ -346,10 +346,10 @@ std::string format_state()
         cyclecount, score, perso->x, perso->y, perso->fx, perso->fy, perso->speed, perso->energy,
         perso->air, perso->stomach_room, perso->flags, bucket->content, bucket->capacity,
         bucket->scoops_left, flooding_rerador->level, flooding_rerador->drift, rerador_flow_delay,
-        rerador_flow_spd, troll_rerador->level, troll->meal_delay, troll->face_ticks,
-        face_letter(), dump->active ? 'R' : 'L', dump->timer, dump2->timer, use_cannon,
-        cannon->angle, cannon->cooldown, game_ended, target->x, target->y, target->timer,
-        wave->active, wave->x, wave->y, wave->angle);
+        rerador_flow_spd, troll_rerador->level, troll->meal_delay, troll->face_ticks, face_letter(),
+        dump->active ? 'R' : 'L', dump->timer, dump2->timer, use_cannon, cannon->angle,
+        cannon->cooldown, game_ended, target->x, target->y, target->timer, wave->active, wave->x,
+        wave->y, wave->angle);
     return line;
 }
 
@@ -378,16 +378,16 @@ std::vector<std::string> broken_invariants()
 const char* result_name(int result)
 {
     switch (result) {
-    case RESULT_CONTINUE:
-        return "continue";
-    case RESULT_LEAVE:
-        return "leave";
-    case RESULT_VICTORY_LEAVE:
-        return "victory-leave";
-    case RESULT_DEFEAT:
-        return "defeat";
-    default:
-        return "unknown";
+        case RESULT_CONTINUE:
+            return "continue";
+        case RESULT_LEAVE:
+            return "leave";
+        case RESULT_VICTORY_LEAVE:
+            return "victory-leave";
+        case RESULT_DEFEAT:
+            return "defeat";
+        default:
+            return "unknown";
     }
 }
 

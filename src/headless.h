@@ -44,9 +44,9 @@ private:
 
     std::mt19937 gen_;
     Errand errand_ = Errand::fill;
-    int load_ = 0;           // units to fill before delivering
-    int errand_ticks_ = 0;   // ticks left before the errand is reconsidered
-    HeldKeys noise_;         // random keys held over several ticks
+    int load_ = 0;          // units to fill before delivering
+    int errand_ticks_ = 0;  // ticks left before the errand is reconsidered
+    HeldKeys noise_;        // random keys held over several ticks
     int noise_ticks_ = 0;
 };
 

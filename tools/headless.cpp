@@ -9,7 +9,10 @@
 //
 // --soak plays one game after another (random players seeded FIRST, FIRST+1,
 // ...) until TICKS ticks have run, checking the world's limits after every
-// tick; some games start with a head start of points (see head_start). Exit status: 0, 1 on bad usage or pictures, 3 when a limit was broken.
+// tick; some games start with a head start of points (see head_start). Exit status: 0, 1 on bad
+// usage or pictures, 3 when a limit was broken.
+#include "headless.h"
+
 #include <unistd.h>
 
 #include <algorithm>
@@ -20,7 +23,6 @@
 #include <vector>
 
 #include "display.h"
-#include "headless.h"
 #include "world.h"
 
 using namespace rerador;

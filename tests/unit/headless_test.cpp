@@ -1,5 +1,7 @@
 // Playing without a window: key scripts, the random player, ticks as the
 // main loop runs them, and the world limits the soak checks.
+#include "headless.h"
+
 #include <allegro.h>
 #include <gtest/gtest.h>
 
@@ -11,7 +13,6 @@
 
 #include "display.h"
 #include "game.h"
-#include "headless.h"
 #include "world_fixture.h"
 
 using namespace rerador;
