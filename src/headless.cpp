@@ -35,11 +35,13 @@ constexpr std::uint32_t PERSO_MAX_Y = PERSO_START_Y;  // px: Down stops before t
 constexpr std::int16_t CANNON_MAX_ANGLE = 180;        // degrees
 
 // The random player's habits, per tick unless stated.
-constexpr double NOISE_START = 0.03;  // chance to start holding random keys
-constexpr int NOISE_LONGEST = 20;     // ticks of one burst of random keys
+constexpr double NOISE_START = 0.03;       // chance to start holding random keys
+constexpr double NOISE_KEY_CHANCE = 0.25;  // of each key being in a burst
+constexpr int NOISE_LONGEST = 20;          // ticks of one burst of random keys
 constexpr double PAUSE_CHANCE = 1.0 / 20000;
 constexpr double LEAVE_CHANCE = 1.0 / 400000;
-constexpr double AIM_CHANCE = 0.2;  // once the cannon is unlocked
+constexpr double AIM_CHANCE = 0.2;     // once the cannon is unlocked
+constexpr double AIM_UP_CHANCE = 0.5;  // of aiming up rather than down
 constexpr double FIRE_CHANCE = 0.02;
 constexpr double WANDER_CHANCE = 0.05;       // of choosing to wander instead of working
 constexpr int ERRAND_LONGEST = 1500;         // ticks before an errand is reconsidered
@@ -200,7 +202,7 @@ HeldKeys RandomPlayer::next_keys()
                                    KEY_ENTER, KEY_LCONTROL, KEY_ALT, KEY_LSHIFT};
         noise_.clear();
         for (int k : pool) {
-            if (chance(0.25)) {
+            if (chance(NOISE_KEY_CHANCE)) {
                 noise_.push_back(k);
             }
         }
@@ -250,7 +252,7 @@ HeldKeys RandomPlayer::next_keys()
     }
     if (use_cannon) {
         if (chance(AIM_CHANCE)) {
-            keys.push_back(chance(0.5) ? KEY_LCONTROL : KEY_ALT);
+            keys.push_back(chance(AIM_UP_CHANCE) ? KEY_LCONTROL : KEY_ALT);
         }
         if (chance(FIRE_CHANCE)) {
             keys.push_back(KEY_LSHIFT);
