@@ -16,7 +16,7 @@ if(RERADOR_TESTS)
 
   if(RERADOR_SANITIZE)
     # About a minute of the soak; the long run is documented in docs/reliability.md.
-    set(RERADOR_SOAK_TICKS 2000000 CACHE STRING "Ticks of the soak that ctest runs")
+    set(RERADOR_SOAK_TICKS 4000000 CACHE STRING "Ticks of the soak that ctest runs")
     add_test(NAME soak_short
       COMMAND rerador-headless --data ${RERADOR_DATA_DIR} --soak ${RERADOR_SOAK_TICKS}
         --seed 1 --compose 25)
