@@ -29,6 +29,8 @@ const KeyName KEY_NAMES[] = {
     {"alt", KEY_ALT},     {"shift", KEY_LSHIFT}, {"p", KEY_P},     {"pause", KEY_PAUSE},
 };
 
+constexpr long long LONGEST_REPEAT = 10000000;  // ticks one script line may stand for
+
 // The limits the movement and cannon rules keep the world within.
 constexpr std::uint32_t PERSO_MAX_X = 589;  // px: the last step right starts at x + w = 648
 constexpr std::uint32_t PERSO_MAX_Y = PERSO_START_Y;  // px: Down stops before the start row
@@ -112,7 +114,12 @@ bool parse_script_line(const std::string& line, HeldKeys& keys, int& repeat, std
     while (words >> word) {
         int scancode = 0;
         if (first && word.find_first_not_of("0123456789") == std::string::npos) {
-            repeat = std::atoi(word.c_str());
+            const long long count = std::strtoll(word.c_str(), nullptr, 10);
+            if (count < 1 || count > LONGEST_REPEAT) {
+                error = "repeat count " + word + " outside 1.." + std::to_string(LONGEST_REPEAT);
+                return false;
+            }
+            repeat = static_cast<int>(count);
         } else if (find_key(word, scancode)) {
             keys.push_back(scancode);
         } else {

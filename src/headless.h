@@ -18,9 +18,9 @@ using HeldKeys = std::vector<int>;
 
 // One tick of a script: the names of the held keys, separated by blanks, e.g.
 // "left space". Names: left right up down space enter esc ctrl alt shift p
-// pause. A leading number repeats the line: "40 left" is 40 ticks of Left,
-// "10" is 10 ticks with nothing held. Returns false with `error` set when a
-// name is unknown.
+// pause. A leading number (1 to 10,000,000) repeats the line: "40 left" is
+// 40 ticks of Left, "10" is 10 ticks with nothing held. Returns false with
+// `error` set when a name is unknown or the count out of range.
 bool parse_script_line(const std::string& line, HeldKeys& keys, int& repeat, std::string& error);
 
 // A whole script, one line per tick (with repeats expanded); lines starting

@@ -97,7 +97,7 @@ bool parse_options(int argc, char** argv, Options& o)
         }
     }
     const int modes = int{!o.script.empty()} + int{o.random} + int{o.soak > 0};
-    return modes == 1;
+    return modes == 1 && o.game_limit > 0;
 }
 
 // Reports every limit the world breaks after a tick; true when all hold.

@@ -39,6 +39,8 @@ TEST(KeyScript, LinesNameHeldKeysWithAnOptionalRepeat)
          {KEY_ESC, KEY_LCONTROL, KEY_ALT, KEY_LSHIFT, KEY_P, KEY_PAUSE, KEY_RIGHT, KEY_DOWN},
          1},
         {"left 3", false, {}, 0},  // a count only leads the line
+        {"0 left", false, {}, 0},
+        {"99999999999999999999 left", false, {}, 0},
         {"Left", false, {}, 0},
         {"jump", false, {}, 0},
     };
