@@ -41,7 +41,11 @@ int main(int argc, char** argv)
         // time is up only between two ticks.
         while (ticks_due > 0 && !done) {
             clear_bitmap(back);
-            vsync();
+            // Presented as the game presents: a loop that is behind copies
+            // without waiting for the (emulated) retrace.
+            if (ticks_due <= 1) {
+                vsync();
+            }
             blit(back, screen, 0, 0, 0, 0, 800, 600);
             ++ticks;
             --ticks_due;

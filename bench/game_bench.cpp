@@ -20,6 +20,9 @@ using namespace rerador;
 
 namespace {
 
+bench::Yield chosen_yield = nullptr;
+long yields = 0;
+
 constexpr double SEGMENT_SECONDS = 8.0;  // play between refreshes of the world
 constexpr int BUSY_SCORE = 9000;         // unlocked, far from victory
 
@@ -102,7 +105,11 @@ void measure_parts()
 int main(int argc, char** argv)
 {
     const double seconds = argc > 1 ? std::atof(argv[1]) : 20.0;
-    yield_processor = bench::yield_named(argc > 2 ? argv[2] : "rest0");
+    chosen_yield = bench::yield_named(argc > 2 ? argv[2] : "rest0");
+    yield_processor = [] {
+        ++yields;
+        chosen_yield();
+    };
     if (!bench::open_window()) {
         return 1;
     }
@@ -154,6 +161,7 @@ int main(int argc, char** argv)
         }
     }
     bench::report("game", ticks / wall, cpu / wall, sampler.per_second(), bench::peak_rss_kib());
+    std::printf("game yields_per_s=%.1f\n", yields / wall);
     free_memory();
     destroy_bitmap(vscreen);
     set_gfx_mode(GFX_TEXT, 0, 0, 0, 0);
