@@ -49,7 +49,6 @@ int main(int argc, char** argv)
             blit(back, screen, 0, 0, 0, 0, 800, 600);
             ++ticks;
             --ticks_due;
-            sampler.poll();
             done = bench::wall_seconds() - t0 >= seconds;
         }
         if (!done) {
@@ -59,6 +58,7 @@ int main(int argc, char** argv)
     }
     const double wall = bench::wall_seconds() - t0;
     const double cpu = bench::cpu_seconds() - cpu0;
+    sampler.stop();
     remove_int(tick_clock);
     bench::report("baseline", ticks / wall, cpu / wall, sampler.per_second(), bench::peak_rss_kib());
     std::printf("baseline yields_per_s=%.1f\n", yields / wall);

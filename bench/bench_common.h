@@ -5,7 +5,10 @@
 #include <allegro.h>
 #include <sys/resource.h>
 
+#include <atomic>
 #include <chrono>
+#include <mutex>
+#include <thread>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -45,29 +48,46 @@ inline Yield yield_named(const std::string& name)
     return [] { rest(0); };
 }
 
-// Samples processor time once a second of wall time, for the per-second table.
+// Samples processor time once a second of wall time, for the per-second
+// table, on a thread of its own that wakes twenty times a second: the same
+// small cost in both loops, and a loop that never yields is sampled too.
 class CpuSampler {
 public:
     void start()
     {
-        next_ = wall_seconds() + 1.0;
-        last_cpu_ = cpu_seconds();
+        running_ = true;
+        thread_ = std::thread([this] {
+            double next = wall_seconds() + 1.0;
+            double last_cpu = cpu_seconds();
+            while (running_) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+                if (wall_seconds() >= next) {
+                    const double cpu = cpu_seconds();
+                    std::lock_guard<std::mutex> lock(mutex_);
+                    per_second_.push_back(cpu - last_cpu);
+                    last_cpu = cpu;
+                    next += 1.0;
+                }
+            }
+        });
     }
-    void poll()
+    void stop()
     {
-        const double now = wall_seconds();
-        if (now >= next_) {
-            const double cpu = cpu_seconds();
-            per_second_.push_back(cpu - last_cpu_);
-            last_cpu_ = cpu;
-            next_ += 1.0;
+        running_ = false;
+        if (thread_.joinable()) {
+            thread_.join();
         }
     }
-    const std::vector<double>& per_second() const { return per_second_; }
+    std::vector<double> per_second()
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return per_second_;
+    }
 
 private:
-    double next_ = 0;
-    double last_cpu_ = 0;
+    std::atomic<bool> running_{false};
+    std::thread thread_;
+    std::mutex mutex_;
     std::vector<double> per_second_;
 };
 

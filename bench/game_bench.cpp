@@ -121,6 +121,7 @@ int main(int argc, char** argv)
     measure_parts();
 
     bench::CpuSampler sampler;
+    sampler.start();
     long ticks = 0;
     double wall = 0;
     double cpu = 0;
@@ -133,24 +134,10 @@ int main(int argc, char** argv)
         const std::int32_t ticks0 = cyclecount;
         const double cpu0 = bench::cpu_seconds();
         const double t0 = bench::wall_seconds();
-        if (sampler.per_second().empty()) {
-            sampler.start();
-        }
         game_spd_counter = 1;
         start_clocks();
-        // The sampler reads the clock only when the loop yields; sample on a
-        // side thread instead, so a loop that never yields is measured too.
-        std::atomic<bool> sampling{true};
-        std::thread sample([&] {
-            while (sampling) {
-                sampler.poll();
-                std::this_thread::sleep_for(std::chrono::milliseconds(5));
-            }
-        });
         const int result = play();
         stop_clocks();
-        sampling = false;
-        sample.join();
         stop = true;
         player.join();
         wall += bench::wall_seconds() - t0;
@@ -160,6 +147,7 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "bench: the busy world ended with result %d\n", result);
         }
     }
+    sampler.stop();
     bench::report("game", ticks / wall, cpu / wall, sampler.per_second(), bench::peak_rss_kib());
     std::printf("game yields_per_s=%.1f\n", yields / wall);
     free_memory();

@@ -51,14 +51,13 @@ per_second() {
 }
 
 {
-  echo "# Performance"
-  echo
+  echo "<!-- figures: written by bench/run.sh -->"
   echo "Measured on $(date -u +%Y-%m-%d) with \`bash bench/run.sh $seconds $runs\` ($runs runs of $seconds s each, medians),"
   echo "in one private Xvfb (800x600x24), $(nproc) cores, $(uname -m)."
   echo
   echo "| figure | baseline, rest(0) | game, rest(0) | baseline, rest(1) | game, rest(1) |"
   echo "|---|---|---|---|---|"
-  for key in ticks_per_s cpu_per_s peak_rss_kib; do
+  for key in ticks_per_s cpu_per_s yields_per_s peak_rss_kib; do
     echo "| $key | $(median 'rest0 baseline' $key) | $(median 'rest0 game' $key) | $(median 'rest1 baseline' $key) | $(median 'rest1 game' $key) |"
   done
   for y in rest0 rest1; do
@@ -87,6 +86,17 @@ per_second() {
   echo '```'
   cat "$work/results"
   echo '```'
-} >"$out.new"
+  echo "<!-- /figures -->"
+} >"$work/figures"
+
+# Replace the figures section of docs/performance.md, keeping the text around it.
+if [ -f "$out" ] && grep -q '<!-- figures' "$out"; then
+  awk -v figures="$work/figures" '
+    /<!-- figures/ { while ((getline line < figures) > 0) print line; skip = 1; next }
+    /<!-- \/figures -->/ { skip = 0; next }
+    !skip { print }' "$out" >"$out.new"
+else
+  { echo "# Performance"; echo; cat "$work/figures"; } >"$out.new"
+fi
 mv "$out.new" "$out"
 echo "wrote $out" >&2
