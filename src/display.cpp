@@ -98,8 +98,13 @@ void compose_frame()
 
 void present_frame()
 {
-    // Copy right after the retrace so that each frame is shown whole.
-    vsync();
+    // Copy right after the retrace so that each frame is shown whole. A loop
+    // with more ticks due is behind and copies at once: the retrace comes no
+    // oftener than the ticks (the X11 driver emulates it on the timer thread),
+    // so waiting for it would keep the loop behind for the rest of the game.
+    if (game_spd_counter <= 1) {
+        vsync();
+    }
     acquire_bitmap(screen);
     blit(vscreen, screen, 0, 0, 0, 0, SCREEN_WIDTH, SCREEN_HEIGHT);
     release_bitmap(screen);
@@ -213,8 +218,9 @@ void draw_flood()
         if (is_far_streak_column(i) && e - FAR_STREAK_DEPTH > n.y) {
             draw_streak(x - 1, e - FAR_STREAK_DEPTH, e - FAR_STREAK_DEPTH + 1);
         }
-        for (int r = e - 1; r >= body_end; --r) {
-            putpixel(vscreen, x, r, COLOUR_POOL_BODY);
+        // The fill between the surface and the body, as one clipped span.
+        if (e - 1 >= body_end) {
+            vline(vscreen, x, body_end, e - 1, COLOUR_POOL_BODY);
         }
     }
     // A bubble's y counts from the surface; those too close to the top are hidden.
@@ -273,8 +279,8 @@ void draw_tank()
         if (is_far_streak_column(i) && t.level > FAR_STREAK_DEPTH + SURFACE_AMPLITUDE) {
             draw_streak(x - 1, e + FAR_STREAK_DEPTH, e + FAR_STREAK_DEPTH - 1);
         }
-        for (int r = e + 1; r <= body_top; ++r) {
-            putpixel(vscreen, x, r, COLOUR_POOL_BODY);
+        if (e + 1 <= body_top) {
+            vline(vscreen, x, e + 1, body_top, COLOUR_POOL_BODY);
         }
     }
     for (int k = 0; k < TANK_BUBBLES; ++k) {

@@ -37,7 +37,8 @@ int fail(const char* what)
     return 1;
 }
 
-// The design's three drivers in turn; false when none gives an 800x600 mode.
+// Windowed first, then the library's own choice, then its safe mode; false
+// when none gives an 800x600 mode.
 bool enter_graphics_mode()
 {
     if (set_gfx_mode(GFX_AUTODETECT_WINDOWED, SCREEN_WIDTH, SCREEN_HEIGHT, 0, 0) == 0) {
@@ -84,17 +85,21 @@ bool are_clocks_running()
     return clocks_running;
 }
 
-void (*yield_processor)() = [] { rest(0); };
+// rest(0) returns after some 58 microseconds under X11, so an idle loop built
+// on it would wake thousands of times a second; a millisecond's sleep gives
+// the processor back and still starts every tick within about a millisecond.
+constexpr unsigned int IDLE_REST_MS = 1;
+void (*yield_processor)() = [] { rest(IDLE_REST_MS); };
 
 int main_loop()
 {
     switch (move_everyone()) {
-    case 1:
-        return RESULT_DEFEAT;
-    case 2:
-        return RESULT_VICTORY_LEAVE;
-    default:
-        return get_keypress();
+        case 1:
+            return RESULT_DEFEAT;
+        case 2:
+            return RESULT_VICTORY_LEAVE;
+        default:
+            return get_keypress();
     }
 }
 
@@ -103,9 +108,11 @@ int play()
     int result = RESULT_CONTINUE;
     while (result == RESULT_CONTINUE) {
         // Every tick due is run and drawn before the loop yields: a late
-        // loop catches up with back-to-back tick-and-frame pairs.
+        // loop catches up with back-to-back tick-and-frame pairs. The close
+        // button is heard at every tick, since the emulated retrace keeps the
+        // frames in step with the clock and the counter seldom drains.
         while (game_spd_counter > 0) {
-            result = main_loop();
+            result = close_requested ? RESULT_LEAVE : main_loop();
             if (result != RESULT_CONTINUE) {
                 break;  // a tick that ends the game draws no frame
             }
@@ -115,7 +122,7 @@ int play()
             --game_spd_counter;
         }
         if (close_requested && result == RESULT_CONTINUE) {
-            result = RESULT_LEAVE;
+            result = RESULT_LEAVE;  // closed while no tick was due
         }
         if (result == RESULT_CONTINUE) {
             yield_processor();
@@ -157,7 +164,8 @@ int run()
 {
     // Without a display the library cannot start, and any further call would crash.
     if (allegro_init() != 0) {
-        return fail("cannot start the Allegro library: no X display could be opened (is DISPLAY set?)");
+        return fail(
+            "cannot start the Allegro library: no X display could be opened (is DISPLAY set?)");
     }
     if (install_keyboard() != 0) {
         allegro_exit();
