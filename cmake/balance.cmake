@@ -1,0 +1,13 @@
+# The balance run: the bot plays seeded games and writes docs/balance.md with
+# its charts.  `cmake --build build --target balance`
+add_executable(rerador-balance tools/balance.cpp tools/balance_report.cpp)
+target_include_directories(rerador-balance PRIVATE tools)
+target_link_libraries(rerador-balance PRIVATE rerador_core)
+add_dependencies(rerador-balance pictures)
+
+add_custom_target(balance
+  COMMAND rerador-balance --seeds 20 --out ${CMAKE_SOURCE_DIR}/docs
+  WORKING_DIRECTORY ${RERADOR_DATA_DIR}
+  DEPENDS rerador-balance pictures
+  COMMENT "The bot plays 20 seeded games; writing docs/balance.md and its charts"
+  VERBATIM)
