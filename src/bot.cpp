@@ -128,7 +128,8 @@ void work_bucket(const Sight& s, BotMemory& m, BotKeys& k)
     steer(s.player_x, dump_columns(s), k.left, k.right);
 
     const bool at = at_dump(s, s.player_x, s.player_y);
-    const bool can_fill = !m.emptying && in_flood(s) && !at && s.bucket_content < s.bucket_capacity;
+    const bool can_fill = !m.emptying && !breathless && in_flood(s) && !at &&
+                          s.bucket_content < s.bucket_capacity;
     const bool can_empty = m.emptying && at;
     const bool blocked = (can_fill && m.press_emptied) || (can_empty && m.press_filled);
     k.space = (can_fill || can_empty) && !(blocked && m.space_held);

@@ -113,27 +113,29 @@ BotGame play_bot_game(const BotGameOptions& options, std::string* error)
 {
     BotGame game;
     game.seed = options.seed;
+    // The seams are put back afterwards, so a caller's own game is untouched.
+    const auto own_clock = wall_clock;
+    const auto own_wait = wait_for_keys;
     game_clock = seeded_wall_clock(options.seed);
     wall_clock = fixed_clock;
     wait_for_keys = answer_at_once;
     release_every_key();
 
     allocate_memory();
-    if (fill_data() != 0) {
-        free_memory();
-        if (error != nullptr) {
-            *error = "the pictures are missing from the working directory";
+    if (fill_data() == 0) {
+        sample(game, 0);
+        BotMemory memory(options.seed);
+        while (play_tick(game, memory, options)) {
         }
-        return game;
+        sample(game, game.end_tick);
+        game.final_score = score;
+    } else if (error != nullptr) {
+        *error = "the pictures are missing from the working directory";
     }
-    sample(game, 0);
-    BotMemory memory(options.seed);
-    while (play_tick(game, memory, options)) {
-    }
-    sample(game, game.end_tick);
-    game.final_score = score;
     free_memory();
     release_every_key();
+    wall_clock = own_clock;
+    wait_for_keys = own_wait;
     return game;
 }
 

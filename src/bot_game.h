@@ -19,7 +19,7 @@ const char* ending_name(Ending ending);
 
 struct BotGameOptions {
     std::uint32_t seed = 1;          // seeds the bot's hesitations and the target's moves
-    std::int32_t tick_limit = 0;     // ticks before the game is called off
+    std::int32_t tick_limit = 90000; // ticks before the game is called off
     bool stop_at_unlock = false;     // end the game once the Reradortor is unlocked
     std::int32_t sample_every = 10;  // ticks between two samples of the curves
 };
