@@ -1,0 +1,46 @@
+// The game stays winnable and stays hard: a few seeds of the bot must reach
+// the Reradortor and the victory within the spans the balance run measured
+// (docs/balance.md). A change of the rules that moves a game outside them
+// fails here with the figures.
+#include <gtest/gtest.h>
+
+#include "bot_game.h"
+
+namespace {
+
+using rerador::BotGame;
+using rerador::Ending;
+
+// Spans around what the balance run saw over 20 seeds, with room to spare
+// for the bot's seeded hesitations but not for a different game.
+constexpr std::int32_t UNLOCK_EARLIEST = 5000;    // ticks
+constexpr std::int32_t UNLOCK_LATEST = 10000;     // ticks
+constexpr std::int32_t VICTORY_EARLIEST = 10000;  // ticks
+constexpr std::int32_t VICTORY_LATEST = 30000;    // ticks
+
+TEST(BotBalance, AFewSeedsUnlockTheCannonAndWinInTheMeasuredSpans)
+{
+    for (std::uint32_t seed : {1u, 2u, 3u}) {
+        rerador::BotGameOptions options;
+        options.seed = seed;
+        options.tick_limit = VICTORY_LATEST;
+        std::string error;
+        const BotGame game = rerador::play_bot_game(options, &error);
+        ASSERT_TRUE(error.empty()) << error;
+
+        const std::string story = "seed " + std::to_string(seed) + " ended by " +
+                                  rerador::ending_name(game.ending) + " at tick " +
+                                  std::to_string(game.end_tick) + " with " +
+                                  std::to_string(game.final_score) + " points";
+        EXPECT_GE(game.unlock_tick, UNLOCK_EARLIEST)
+            << "the Reradortor came too early, the start has grown easy: " << story;
+        EXPECT_LE(game.unlock_tick, UNLOCK_LATEST)
+            << (game.unlock_tick < 0 ? "the bot never unlocked the Reradortor: "
+                                     : "the Reradortor came too late, the start has grown hard: ")
+            << story << ", unlock at tick " << game.unlock_tick;
+        EXPECT_EQ(game.ending, Ending::victory) << "the game could not be won: " << story;
+        EXPECT_GE(game.victory_tick, VICTORY_EARLIEST) << "the victory has grown easy: " << story;
+    }
+}
+
+}  // namespace
