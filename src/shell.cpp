@@ -85,6 +85,7 @@ bool are_clocks_running()
 }
 
 void (*yield_processor)() = [] { rest(0); };
+void (*before_tick)() = [] {};
 
 int main_loop()
 {
@@ -105,6 +106,7 @@ int play()
         // Every tick due is run and drawn before the loop yields: a late
         // loop catches up with back-to-back tick-and-frame pairs.
         while (game_spd_counter > 0) {
+            before_tick();
             result = main_loop();
             if (result != RESULT_CONTINUE) {
                 break;  // a tick that ends the game draws no frame

@@ -1,5 +1,5 @@
-# The balance run: the bot plays seeded games and writes docs/balance.md with
-# its charts.  `cmake --build build --target balance`
+# The bot's tools. The balance run: the bot plays seeded games and writes
+# docs/balance.md with its charts.  `cmake --build build --target balance`
 add_executable(rerador-balance tools/balance.cpp tools/balance_report.cpp)
 target_include_directories(rerador-balance PRIVATE tools)
 target_link_libraries(rerador-balance PRIVATE rerador_core)
@@ -11,3 +11,8 @@ add_custom_target(balance
   DEPENDS rerador-balance pictures
   COMMENT "The bot plays 20 seeded games; writing docs/balance.md and its charts"
   VERBATIM)
+
+# The bot playing the real game in its window, for watching.
+add_executable(rerador-bot-demo tools/bot_demo.cpp)
+target_link_libraries(rerador-bot-demo PRIVATE rerador_core)
+add_dependencies(rerador-bot-demo pictures)
