@@ -24,26 +24,26 @@ constexpr std::int32_t PLAYER_MAX_Y = 348;       // px: lowest row the Down key 
 constexpr std::int32_t BAR_FULL = 100;           // px: every bar's full width
 
 // How the bot plays.
-constexpr std::int32_t ZONE_MARGIN = 4;          // px kept from a zone's edge against drift
-constexpr std::int32_t AIR_LEAVE_BAR = 20;       // px of air bar left when it heads out
-constexpr std::int32_t STOMACH_RESERVE = 8;      // bites kept for when energy runs low
-constexpr std::int32_t HUNGRY_BAR = 90;          // px of energy bar below which it eats freely
-constexpr double FILL_MIN = 0.55;                // share of the bucket scooped per trip, least
-constexpr double FILL_MAX = 0.85;                // and most
-constexpr std::int32_t AIM_SLACK = 12;           // px the wave's tip may pass off the centre
-constexpr std::int32_t TARGET_JUMP_WAIT = 60;    // frames to wait for a hit target to jump
-constexpr std::int32_t FIRE_DELAY_MAX = 3;       // frames of hesitation before a shot
-constexpr std::int32_t HIT_POINTS = 500;         // a hit shows as this jump of the score
-constexpr std::int32_t MEAL_POINTS = 1000;       // a troll meal shows as this jump
+constexpr std::int32_t ZONE_MARGIN = 4;        // px kept from a zone's edge against drift
+constexpr std::int32_t AIR_LEAVE_BAR = 20;     // px of air bar left when it heads out
+constexpr std::int32_t STOMACH_RESERVE = 8;    // bites kept for when energy runs low
+constexpr std::int32_t HUNGRY_BAR = 90;        // px of energy bar below which it eats freely
+constexpr double FILL_MIN = 0.55;              // share of the bucket scooped per trip, least
+constexpr double FILL_MAX = 0.85;              // and most
+constexpr std::int32_t AIM_SLACK = 12;         // px the wave's tip may pass off the centre
+constexpr std::int32_t TARGET_JUMP_WAIT = 60;  // frames to wait for a hit target to jump
+constexpr std::int32_t FIRE_DELAY_MAX = 3;     // frames of hesitation before a shot
+constexpr std::int32_t HIT_POINTS = 500;       // a hit shows as this jump of the score
+constexpr std::int32_t MEAL_POINTS = 1000;     // a troll meal shows as this jump
 
 // The Reradortor's shot, as a player sees it fly: from one pixel beyond the
 // barrel, one pixel per tick, ended when its start leaves the box below.
 constexpr double CANNON_PI = 3.14159;
-constexpr std::int32_t WAVE_MIN_X = 50;    // px
-constexpr std::int32_t WAVE_MAX_X = 600;   // px
-constexpr std::int32_t WAVE_MIN_Y = 30;    // px
+constexpr std::int32_t WAVE_MIN_X = 50;        // px
+constexpr std::int32_t WAVE_MAX_X = 600;       // px
+constexpr std::int32_t WAVE_MIN_Y = 30;        // px
 constexpr std::int32_t WAVE_MAX_FLIGHT = 900;  // ticks: longer than any flight across the field
-constexpr std::int32_t NO_HIT = 1 << 20;   // px: the miss of a wave that never comes near
+constexpr std::int32_t NO_HIT = 1 << 20;       // px: the miss of a wave that never comes near
 
 struct Zone {
     std::int32_t low;
@@ -121,15 +121,15 @@ void choose_errand(const Sight& s, BotMemory& m)
 // (and the other way round) until it is let go, so the bot lets go between.
 void work_bucket(const Sight& s, BotMemory& m, BotKeys& k)
 {
-    const bool breathless = !m.emptying && s.bucket_content == 0 && in_flood(s) &&
-                            s.air_bar <= AIR_LEAVE_BAR;
+    const bool breathless =
+        !m.emptying && s.bucket_content == 0 && in_flood(s) && s.air_bar <= AIR_LEAVE_BAR;
     const Zone rows = (m.emptying || breathless) ? dump_rows(s) : fill_rows(s);
     steer(s.player_y, rows, k.up, k.down);
     steer(s.player_x, dump_columns(s), k.left, k.right);
 
     const bool at = at_dump(s, s.player_x, s.player_y);
-    const bool can_fill = !m.emptying && !breathless && in_flood(s) && !at &&
-                          s.bucket_content < s.bucket_capacity;
+    const bool can_fill =
+        !m.emptying && !breathless && in_flood(s) && !at && s.bucket_content < s.bucket_capacity;
     const bool can_empty = m.emptying && at;
     const bool blocked = (can_fill && m.press_emptied) || (can_empty && m.press_filled);
     k.space = (can_fill || can_empty) && !(blocked && m.space_held);
@@ -161,13 +161,10 @@ void remember(const Sight& s, BotMemory& m)
     if (s.target_x != m.target_x || s.target_y != m.target_y) {
         m.target_x = s.target_x;
         m.target_y = s.target_y;
-        m.target_still = 0;
         m.await_target_move = false;
         m.aim_angle = -1;
         m.fire_delay = -1;
         m.shot_on_way = false;
-    } else {
-        ++m.target_still;
     }
     if (m.await_target_move && ++m.await_frames > TARGET_JUMP_WAIT) {
         m.await_target_move = false;
@@ -189,7 +186,8 @@ std::int32_t choose_angle(const Sight& s)
         const std::int32_t turn = std::abs(angle - s.cannon_angle);
         const bool good = miss <= AIM_SLACK;
         const bool best_good = best_miss <= AIM_SLACK;
-        if ((good && (!best_good || turn < best_turn)) || (!good && !best_good && miss < best_miss)) {
+        if ((good && (!best_good || turn < best_turn)) ||
+            (!good && !best_good && miss < best_miss)) {
             best = angle;
             best_miss = miss;
             best_turn = turn;
@@ -251,8 +249,8 @@ Sight look()
 std::vector<int> BotKeys::scancodes() const
 {
     const std::pair<bool, int> all[] = {
-        {up, KEY_UP},       {down, KEY_DOWN},        {left, KEY_LEFT},
-        {right, KEY_RIGHT}, {space, KEY_SPACE},      {enter, KEY_ENTER},
+        {up, KEY_UP},           {down, KEY_DOWN},    {left, KEY_LEFT},
+        {right, KEY_RIGHT},     {space, KEY_SPACE},  {enter, KEY_ENTER},
         {aim_up, KEY_LCONTROL}, {aim_down, KEY_ALT}, {fire, KEY_LSHIFT},
     };
     std::vector<int> held;

@@ -15,22 +15,22 @@ namespace rerador {
 
 // What one frame shows a player.
 struct Sight {
-    std::int32_t player_x = 0;         // character's left edge, px
-    std::int32_t player_y = 0;         // character's top edge, px
-    std::int32_t flood_edge = 0;       // row of the flood's lower edge (middle of its wave)
-    bool right_dump_open = true;       // which of the two dumps is drawn
-    std::int32_t bucket_content = 0;   // the "content / capacity" figure
+    std::int32_t player_x = 0;        // character's left edge, px
+    std::int32_t player_y = 0;        // character's top edge, px
+    std::int32_t flood_edge = 0;      // row of the flood's lower edge (middle of its wave)
+    bool right_dump_open = true;      // which of the two dumps is drawn
+    std::int32_t bucket_content = 0;  // the "content / capacity" figure
     std::int32_t bucket_capacity = 1;
-    std::int32_t energy_bar = 100;     // filled width of the energy bar, px (energy / 10)
-    std::int32_t air_bar = 100;        // [0, 100] filled width of the air bar, px (air / 3)
-    std::int32_t stomach_room = 50;    // [0, 50] bites left: half the stomach bar's empty part
-    bool cannon_shown = false;         // the Reradortor stands on the field
-    std::int32_t cannon_angle = 90;    // [0, 180] degrees of the drawn barrel
-    std::int32_t cannon_bar = 0;       // [0, 100] filled width of the Reradortor bar; 100 is ready
-    bool wave_shown = false;           // a shot is in flight
-    std::int32_t target_x = 0;         // centre of the target, px
+    std::int32_t energy_bar = 100;   // filled width of the energy bar, px (energy / 10)
+    std::int32_t air_bar = 100;      // [0, 100] filled width of the air bar, px (air / 3)
+    std::int32_t stomach_room = 50;  // [0, 50] bites left: half the stomach bar's empty part
+    bool cannon_shown = false;       // the Reradortor stands on the field
+    std::int32_t cannon_angle = 90;  // [0, 180] degrees of the drawn barrel
+    std::int32_t cannon_bar = 0;     // [0, 100] filled width of the Reradortor bar; 100 is ready
+    bool wave_shown = false;         // a shot is in flight
+    std::int32_t target_x = 0;       // centre of the target, px
     std::int32_t target_y = 0;
-    std::int32_t score = 0;            // the "Score" figure
+    std::int32_t score = 0;  // the "Score" figure
 };
 
 // Reads the current frame's visible values from the world records.
@@ -70,12 +70,11 @@ struct BotMemory {
     std::int32_t last_score = 0;
     std::int32_t target_x = -1;  // where the target was last seen
     std::int32_t target_y = -1;
-    std::int32_t target_still = 0;    // frames the target has stood where it is
-    bool await_target_move = false;   // just hit: the target jumps away soon
-    std::int32_t await_frames = 0;    // frames waited for that jump
-    std::int32_t aim_angle = -1;      // angle chosen for the target where it stands
-    std::int32_t fire_delay = -1;     // frames still to wait before firing at it
-    bool shot_on_way = false;         // the shot in flight was fired at the target where it stands
+    bool await_target_move = false;  // just hit: the target jumps away soon
+    std::int32_t await_frames = 0;   // frames waited for that jump
+    std::int32_t aim_angle = -1;     // angle chosen for the target where it stands
+    std::int32_t fire_delay = -1;    // frames still to wait before firing at it
+    bool shot_on_way = false;        // the shot in flight was fired at the target where it stands
 };
 
 // The keys to hold next tick, from this frame and the bot's memory.

@@ -16,8 +16,8 @@ namespace {
 
 constexpr std::int64_t SEEDED_CLOCK_BASE = 1'800'000'000;  // s: some second in 2027
 constexpr std::int64_t SEEDED_CLOCK_STRIDE = 7919;         // s between two seeds' clocks
-constexpr std::int32_t HIT_POINTS = 500;   // score a hit adds in the world step
-constexpr std::int32_t MEAL_POINTS = 1000; // score a troll meal adds
+constexpr std::int32_t HIT_POINTS = 500;                   // score a hit adds in the world step
+constexpr std::int32_t MEAL_POINTS = 1000;                 // score a troll meal adds
 
 std::int64_t game_clock = SEEDED_CLOCK_BASE;
 
@@ -92,14 +92,14 @@ bool play_tick(BotGame& game, BotMemory& memory, const BotGameOptions& options)
 const char* ending_name(Ending ending)
 {
     switch (ending) {
-    case Ending::victory:
-        return "victory";
-    case Ending::energy:
-        return "energy ran out";
-    case Ending::flood:
-        return "field flooded";
-    case Ending::tick_limit:
-        return "tick limit";
+        case Ending::victory:
+            return "victory";
+        case Ending::energy:
+            return "energy ran out";
+        case Ending::flood:
+            return "field flooded";
+        case Ending::tick_limit:
+            return "tick limit";
     }
     return "?";
 }

@@ -9,19 +9,19 @@
 namespace rerador {
 
 enum class Ending {
-    victory,        // past 32000 points
-    energy,         // defeat: the energy ran out
-    flood,          // defeat: the flood reached the bottom of the field
-    tick_limit,     // still playing when the limit came
+    victory,     // past 32000 points
+    energy,      // defeat: the energy ran out
+    flood,       // defeat: the flood reached the bottom of the field
+    tick_limit,  // still playing when the limit came
 };
 
 const char* ending_name(Ending ending);
 
 struct BotGameOptions {
-    std::uint32_t seed = 1;          // seeds the bot's hesitations and the target's moves
-    std::int32_t tick_limit = 90000; // ticks before the game is called off
-    bool stop_at_unlock = false;     // end the game once the Reradortor is unlocked
-    std::int32_t sample_every = 10;  // ticks between two samples of the curves
+    std::uint32_t seed = 1;           // seeds the bot's hesitations and the target's moves
+    std::int32_t tick_limit = 90000;  // ticks before the game is called off
+    bool stop_at_unlock = false;      // end the game once the Reradortor is unlocked
+    std::int32_t sample_every = 10;   // ticks between two samples of the curves
 };
 
 // The curves of a game, one sample every sample_every ticks.
@@ -35,11 +35,11 @@ struct BotSample {
 struct BotGame {
     std::uint32_t seed = 0;
     Ending ending = Ending::tick_limit;
-    std::int32_t end_tick = 0;         // ticks played
-    std::int32_t unlock_tick = -1;     // tick that unlocked the Reradortor, or -1
-    std::int32_t victory_tick = -1;    // tick that passed 32000 points, or -1
+    std::int32_t end_tick = 0;       // ticks played
+    std::int32_t unlock_tick = -1;   // tick that unlocked the Reradortor, or -1
+    std::int32_t victory_tick = -1;  // tick that passed 32000 points, or -1
     std::int32_t final_score = 0;
-    std::int32_t bites = 0;            // bites the character ate
+    std::int32_t bites = 0;                // bites the character ate
     std::vector<std::int32_t> meal_ticks;  // ticks at which the troll ate a meal
     std::vector<std::int32_t> hit_ticks;   // ticks at which a wave hit the target
     std::vector<BotSample> samples;

@@ -15,8 +15,8 @@ constexpr double TICKS_PER_MINUTE = TICKS_PER_SECOND * 60.0;
 constexpr std::int32_t VICTORY_SCORE = 32000;  // points the victory needs (and one more)
 constexpr std::int32_t FLOOD_DEFEAT_LEVEL = 435;
 constexpr std::int32_t TANK_MEAL_LEVEL = 400;
-constexpr std::int32_t LEVEL_AXIS_TOP = 450;   // px: the field's height
-constexpr double VICTORY_BIN_MINUTES = 0.5;    // width of a bar of the victory chart
+constexpr std::int32_t LEVEL_AXIS_TOP = 450;  // px: the field's height
+constexpr double VICTORY_BIN_MINUTES = 0.5;   // width of a bar of the victory chart
 
 // Chart layout, px.
 constexpr int CHART_W = 900;
@@ -66,7 +66,8 @@ public:
     }
     void polyline(const std::vector<std::pair<double, double>>& points, const char* colour)
     {
-        out_ << "<polyline fill=\"none\" stroke-width=\"1.5\" stroke=\"" << colour << "\" points=\"";
+        out_ << "<polyline fill=\"none\" stroke-width=\"1.5\" stroke=\"" << colour
+             << "\" points=\"";
         for (const auto& [x, y] : points) {
             out_ << fmt(x, 1) << ',' << fmt(y, 1) << ' ';
         }
@@ -103,8 +104,14 @@ struct Panel {
     double top, bottom;  // px
     double y_max;        // value at the top
     double x_max;        // ticks at the right edge
-    double x(double tick) const { return PLOT_LEFT + (PLOT_RIGHT - PLOT_LEFT) * tick / x_max; }
-    double y(double value) const { return bottom - (bottom - top) * value / y_max; }
+    double x(double tick) const
+    {
+        return PLOT_LEFT + (PLOT_RIGHT - PLOT_LEFT) * tick / x_max;
+    }
+    double y(double value) const
+    {
+        return bottom - (bottom - top) * value / y_max;
+    }
 };
 
 void draw_axes(Svg& svg, const Panel& p, double y_step, const std::string& label)
@@ -159,8 +166,10 @@ void draw_legend(Svg& svg, double y)
         const char* colour;
         const char* words;
     };
-    const Entry entries[] = {{SCORE_INK, "score"},  {FLOOD_INK, "flood level"},
-                             {TANK_INK, "troll's tank"}, {MEAL_INK, "troll meal"},
+    const Entry entries[] = {{SCORE_INK, "score"},
+                             {FLOOD_INK, "flood level"},
+                             {TANK_INK, "troll's tank"},
+                             {MEAL_INK, "troll meal"},
                              {HIT_INK, "target hit"}};
     double x = PLOT_LEFT;
     for (const Entry& e : entries) {
@@ -176,19 +185,23 @@ std::string game_chart(const BotGame& game)
     const double x_max = std::ceil(game.end_tick / TICKS_PER_MINUTE) * TICKS_PER_MINUTE;
     const Panel score_panel{60, 280, std::max<double>(VICTORY_SCORE, game.final_score), x_max};
     const Panel level_panel{330, 570, LEVEL_AXIS_TOP, x_max};
-    svg.text(PLOT_LEFT, 24, "Seed " + std::to_string(game.seed) + ": one game of the bot, " +
-                                ending_name(game.ending) + " after " + minutes(game.end_tick));
+    svg.text(PLOT_LEFT, 24,
+             "Seed " + std::to_string(game.seed) + ": one game of the bot, " +
+                 ending_name(game.ending) + " after " + minutes(game.end_tick));
     draw_axes(svg, score_panel, 8000, "score, points");
     draw_axes(svg, level_panel, 50, "flood level and tank level, px");
     svg.line(PLOT_LEFT, level_panel.y(FLOOD_DEFEAT_LEVEL), PLOT_RIGHT,
              level_panel.y(FLOOD_DEFEAT_LEVEL), FLOOD_INK, true);
     svg.text(PLOT_RIGHT, level_panel.y(FLOOD_DEFEAT_LEVEL) - 4, "flood defeat", "end", FLOOD_INK);
-    svg.line(PLOT_LEFT, level_panel.y(TANK_MEAL_LEVEL), PLOT_RIGHT,
-             level_panel.y(TANK_MEAL_LEVEL), TANK_INK, true);
+    svg.line(PLOT_LEFT, level_panel.y(TANK_MEAL_LEVEL), PLOT_RIGHT, level_panel.y(TANK_MEAL_LEVEL),
+             TANK_INK, true);
     svg.text(PLOT_RIGHT, level_panel.y(TANK_MEAL_LEVEL) + 14, "meal line", "end", TANK_INK);
-    draw_curve(svg, score_panel, game, [](const BotSample& s) { return s.score; }, SCORE_INK);
-    draw_curve(svg, level_panel, game, [](const BotSample& s) { return s.tank_level; }, TANK_INK);
-    draw_curve(svg, level_panel, game, [](const BotSample& s) { return s.flood_level; }, FLOOD_INK);
+    draw_curve(
+        svg, score_panel, game, [](const BotSample& s) { return s.score; }, SCORE_INK);
+    draw_curve(
+        svg, level_panel, game, [](const BotSample& s) { return s.tank_level; }, TANK_INK);
+    draw_curve(
+        svg, level_panel, game, [](const BotSample& s) { return s.flood_level; }, FLOOD_INK);
     for (std::int32_t tick : game.meal_ticks) {
         const double score = value_at(game, tick + 1, [](const BotSample& s) { return s.score; });
         svg.dot(score_panel.x(tick), score_panel.y(score), 4, MEAL_INK);
@@ -221,14 +234,17 @@ std::string victory_chart(const std::vector<BotGame>& games)
 {
     const std::vector<double> times = victory_minutes(games);
     Svg svg(CHART_W, 360);
-    svg.text(PLOT_LEFT, 24, "Time to victory across " + std::to_string(games.size()) +
-                                " seeds (" + std::to_string(times.size()) + " victories)");
+    svg.text(PLOT_LEFT, 24,
+             "Time to victory across " + std::to_string(games.size()) + " seeds (" +
+                 std::to_string(times.size()) + " victories)");
     if (times.empty()) {
         svg.text(PLOT_LEFT, 60, "No game reached the victory.");
         return svg.finish();
     }
-    const double low = std::floor(*std::min_element(times.begin(), times.end()) / VICTORY_BIN_MINUTES);
-    const double high = std::floor(*std::max_element(times.begin(), times.end()) / VICTORY_BIN_MINUTES);
+    const double low =
+        std::floor(*std::min_element(times.begin(), times.end()) / VICTORY_BIN_MINUTES);
+    const double high =
+        std::floor(*std::max_element(times.begin(), times.end()) / VICTORY_BIN_MINUTES);
     std::vector<int> counts(static_cast<std::size_t>(high - low) + 1, 0);
     for (double t : times) {
         ++counts[static_cast<std::size_t>(std::floor(t / VICTORY_BIN_MINUTES) - low)];
@@ -247,9 +263,10 @@ std::string victory_chart(const std::vector<BotGame>& games)
         svg.rect(x + 2, bottom - h, bar_w - 4, h, SCORE_INK);
         const double from = (low + static_cast<double>(i)) * VICTORY_BIN_MINUTES * TICKS_PER_MINUTE;
         const double to = from + VICTORY_BIN_MINUTES * TICKS_PER_MINUTE - TICKS_PER_SECOND;
-        svg.text(x + bar_w / 2, bottom + 15,
-                 minutes(static_cast<std::int32_t>(from)) + "–" + minutes(static_cast<std::int32_t>(to)),
-                 "middle");
+        svg.text(
+            x + bar_w / 2, bottom + 15,
+            minutes(static_cast<std::int32_t>(from)) + "–" + minutes(static_cast<std::int32_t>(to)),
+            "middle");
     }
     svg.line(PLOT_LEFT, bottom, PLOT_RIGHT, bottom, INK);
     svg.text(PLOT_LEFT, bottom + 35, "time of play until the victory, minutes:seconds");
@@ -260,13 +277,13 @@ std::string victory_chart(const std::vector<BotGame>& games)
 std::string end_cell(const BotGame& game)
 {
     switch (game.ending) {
-    case Ending::victory:
-        return "victory at " + std::to_string(game.victory_tick);
-    case Ending::tick_limit:
-        return "still playing at " + std::to_string(game.end_tick);
-    default:
-        return std::string("defeat at ") + std::to_string(game.end_tick - 1) + " (" +
-               ending_name(game.ending) + ")";
+        case Ending::victory:
+            return "victory at " + std::to_string(game.victory_tick);
+        case Ending::tick_limit:
+            return "still playing at " + std::to_string(game.end_tick);
+        default:
+            return std::string("defeat at ") + std::to_string(game.end_tick - 1) + " (" +
+                   ending_name(game.ending) + ")";
     }
 }
 
@@ -277,14 +294,16 @@ std::string table(const std::vector<BotGame>& games)
        << "|---:|---:|---|---:|---:|---:|---:|---:|\n";
     for (const BotGame& g : games) {
         md << "| " << g.seed << " | " << (g.unlock_tick >= 0 ? std::to_string(g.unlock_tick) : "—")
-           << " | " << end_cell(g) << " | " << minutes(g.end_tick) << " | " << g.final_score << " | "
-           << g.meal_ticks.size() << " | " << g.hit_ticks.size() << " | " << g.bites << " |\n";
+           << " | " << end_cell(g) << " | " << minutes(g.end_tick) << " | " << g.final_score
+           << " | " << g.meal_ticks.size() << " | " << g.hit_ticks.size() << " | " << g.bites
+           << " |\n";
     }
     return md.str();
 }
 
 template <typename Field>
-std::string median_of(const std::vector<BotGame>& games, Field field, bool (*counts)(const BotGame&))
+std::string median_of(const std::vector<BotGame>& games, Field field,
+                      bool (*counts)(const BotGame&))
 {
     std::vector<double> values;
     for (const BotGame& g : games) {
@@ -300,16 +319,25 @@ std::string medians_row(const std::vector<BotGame>& games)
     const auto all = [](const BotGame&) { return true; };
     const auto unlocked = [](const BotGame& g) { return g.unlock_tick >= 0; };
     const auto won = [](const BotGame& g) { return g.ending == Ending::victory; };
-    const std::string victory =
-        median_of(games, [](const BotGame& g) { return g.victory_tick; }, +won);
+    const std::string victory = median_of(
+        games, [](const BotGame& g) { return g.victory_tick; }, +won);
     return "| **median** | " +
-           median_of(games, [](const BotGame& g) { return g.unlock_tick; }, +unlocked) +
+           median_of(
+               games, [](const BotGame& g) { return g.unlock_tick; }, +unlocked) +
            " | victory at " + victory + " | " +
            (victory == "—" ? std::string("—") : minutes(std::stoi(victory))) + " | " +
-           median_of(games, [](const BotGame& g) { return g.final_score; }, +all) + " | " +
-           median_of(games, [](const BotGame& g) { return g.meal_ticks.size(); }, +all) + " | " +
-           median_of(games, [](const BotGame& g) { return g.hit_ticks.size(); }, +all) + " | " +
-           median_of(games, [](const BotGame& g) { return g.bites; }, +all) + " |\n";
+           median_of(
+               games, [](const BotGame& g) { return g.final_score; }, +all) +
+           " | " +
+           median_of(
+               games, [](const BotGame& g) { return g.meal_ticks.size(); }, +all) +
+           " | " +
+           median_of(
+               games, [](const BotGame& g) { return g.hit_ticks.size(); }, +all) +
+           " | " +
+           median_of(
+               games, [](const BotGame& g) { return g.bites; }, +all) +
+           " |\n";
 }
 
 std::string summary(const std::vector<BotGame>& games)
@@ -332,8 +360,7 @@ std::string summary(const std::vector<BotGame>& games)
        << limit << " called off at the tick limit. ";
     if (unlock_low >= 0) {
         md << "The Reradortor was unlocked between tick " << unlock_low << " and tick "
-           << unlock_high << " (" << minutes(unlock_low) << " to " << minutes(unlock_high)
-           << ").";
+           << unlock_high << " (" << minutes(unlock_low) << " to " << minutes(unlock_high) << ").";
     }
     md << "\n";
     return md.str();
@@ -432,7 +459,7 @@ BalanceReport balance_report(const std::vector<BotGame>& games, std::int32_t tic
     md << "## A typical game\n\n"
        << "Seed " << typical.seed << ", the game whose end is the median one. The flood drops to "
        << "100 at each hit; a meal takes 333 from the tank.\n\n"
-       << "![Score, flood level and tank level of seed " << typical.seed << "](" 
+       << "![Score, flood level and tank level of seed " << typical.seed << "]("
        << report.game_chart_name << ")\n\n"
        << "## Time to victory\n\n"
        << "![Distribution of the time to victory across the seeds](" << report.victory_chart_name

@@ -13,9 +13,9 @@ namespace rerador {
 struct BalanceReport {
     std::string markdown;
     std::string game_chart_name = "balance-game.svg";
-    std::string game_chart;      // score, flood and tank over one typical game
+    std::string game_chart;  // score, flood and tank over one typical game
     std::string victory_chart_name = "balance-victories.svg";
-    std::string victory_chart;   // how long the victories took, across the seeds
+    std::string victory_chart;  // how long the victories took, across the seeds
 };
 
 // The median of some values (the mean of the middle two for an even count);

@@ -31,9 +31,9 @@ std::string held(const BotKeys& k)
 {
     std::string text;
     const std::pair<bool, const char*> names[] = {
-        {k.up, "up "},     {k.down, "down "},     {k.left, "left "},        {k.right, "right "},
-        {k.space, "space "}, {k.enter, "enter "}, {k.aim_up, "aim_up "}, {k.aim_down, "aim_down "},
-        {k.fire, "fire "}};
+        {k.up, "up "},         {k.down, "down "},         {k.left, "left "},
+        {k.right, "right "},   {k.space, "space "},       {k.enter, "enter "},
+        {k.aim_up, "aim_up "}, {k.aim_down, "aim_down "}, {k.fire, "fire "}};
     for (const auto& [on, name] : names) {
         text += on ? name : "";
     }
