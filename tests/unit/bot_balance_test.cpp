@@ -32,14 +32,21 @@ TEST(BotBalance, AFewSeedsUnlockTheCannonAndWinInTheMeasuredSpans)
                                   rerador::ending_name(game.ending) + " at tick " +
                                   std::to_string(game.end_tick) + " with " +
                                   std::to_string(game.final_score) + " points";
-        EXPECT_GE(game.unlock_tick, UNLOCK_EARLIEST)
-            << "the Reradortor came too early, the start has grown easy: " << story;
-        EXPECT_LE(game.unlock_tick, UNLOCK_LATEST)
-            << (game.unlock_tick < 0 ? "the bot never unlocked the Reradortor: "
-                                     : "the Reradortor came too late, the start has grown hard: ")
-            << story << ", unlock at tick " << game.unlock_tick;
-        EXPECT_EQ(game.ending, Ending::victory) << "the game could not be won: " << story;
-        EXPECT_GE(game.victory_tick, VICTORY_EARLIEST) << "the victory has grown easy: " << story;
+        if (game.unlock_tick < 0) {
+            ADD_FAILURE() << "the bot never unlocked the Reradortor: " << story;
+        } else {
+            EXPECT_GE(game.unlock_tick, UNLOCK_EARLIEST)
+                << "the Reradortor came too early, the start has grown easy: " << story;
+            EXPECT_LE(game.unlock_tick, UNLOCK_LATEST)
+                << "the Reradortor came too late, the start has grown hard: " << story;
+        }
+        if (game.ending != Ending::victory) {
+            ADD_FAILURE() << "the bot could not win within " << VICTORY_LATEST
+                          << " ticks: " << story;
+        } else {
+            EXPECT_GE(game.victory_tick, VICTORY_EARLIEST)
+                << "the victory has grown easy: " << story;
+        }
     }
 }
 
