@@ -16,7 +16,8 @@ constexpr std::int32_t VICTORY_SCORE = 32000;  // points the victory needs (and 
 constexpr std::int32_t FLOOD_DEFEAT_LEVEL = 435;
 constexpr std::int32_t TANK_MEAL_LEVEL = 400;
 constexpr std::int32_t LEVEL_AXIS_TOP = 450;  // px: the field's height
-constexpr double VICTORY_BIN_MINUTES = 0.5;   // width of a bar of the victory chart
+constexpr double VICTORY_BAR_TICKS =
+    30.0 * TICKS_PER_SECOND;  // width of a bar of the victory chart
 
 // Chart layout, px.
 constexpr int CHART_W = 900;
@@ -219,58 +220,70 @@ std::string game_chart(const BotGame& game)
     return svg.finish();
 }
 
-std::vector<double> victory_minutes(const std::vector<BotGame>& games)
+std::vector<double> victory_ticks(const std::vector<BotGame>& games)
 {
-    std::vector<double> times;
+    std::vector<double> ticks;
     for (const BotGame& game : games) {
         if (game.ending == Ending::victory) {
-            times.push_back(game.victory_tick / TICKS_PER_MINUTE);
+            ticks.push_back(game.victory_tick);
         }
     }
-    return times;
+    return ticks;
+}
+
+// Victories per bar, from the bar that holds the earliest to the latest's.
+std::vector<int> victories_per_bar(const std::vector<double>& ticks, double first_bar)
+{
+    const double last_bar =
+        std::floor(*std::max_element(ticks.begin(), ticks.end()) / VICTORY_BAR_TICKS);
+    std::vector<int> counts(static_cast<std::size_t>(last_bar - first_bar) + 1, 0);
+    for (double t : ticks) {
+        ++counts[static_cast<std::size_t>(std::floor(t / VICTORY_BAR_TICKS) - first_bar)];
+    }
+    return counts;
 }
 
 std::string victory_chart(const std::vector<BotGame>& games)
 {
-    const std::vector<double> times = victory_minutes(games);
+    const std::vector<double> ticks = victory_ticks(games);
     Svg svg(CHART_W, 360);
     svg.text(PLOT_LEFT, 24,
              "Time to victory across " + std::to_string(games.size()) + " seeds (" +
-                 std::to_string(times.size()) + " victories)");
-    if (times.empty()) {
+                 std::to_string(ticks.size()) + " victories); games per bar of " +
+                 fmt(VICTORY_BAR_TICKS / TICKS_PER_SECOND) + " s, a dot per game");
+    if (ticks.empty()) {
         svg.text(PLOT_LEFT, 60, "No game reached the victory.");
         return svg.finish();
     }
-    const double low =
-        std::floor(*std::min_element(times.begin(), times.end()) / VICTORY_BIN_MINUTES);
-    const double high =
-        std::floor(*std::max_element(times.begin(), times.end()) / VICTORY_BIN_MINUTES);
-    std::vector<int> counts(static_cast<std::size_t>(high - low) + 1, 0);
-    for (double t : times) {
-        ++counts[static_cast<std::size_t>(std::floor(t / VICTORY_BIN_MINUTES) - low)];
-    }
+    const double first_bar =
+        std::floor(*std::min_element(ticks.begin(), ticks.end()) / VICTORY_BAR_TICKS);
+    const std::vector<int> counts = victories_per_bar(ticks, first_bar);
     const int most = *std::max_element(counts.begin(), counts.end());
-    const double bar_w = (PLOT_RIGHT - PLOT_LEFT) / static_cast<double>(counts.size());
-    const double top = 60, bottom = 300;
+    const Panel p{60, 280, static_cast<double>(most),
+                  VICTORY_BAR_TICKS * static_cast<double>(counts.size())};
+    const double origin = first_bar * VICTORY_BAR_TICKS;  // ticks at the left edge
     for (int c = 0; c <= most; ++c) {
-        const double y = bottom - (bottom - top) * c / most;
-        svg.line(PLOT_LEFT, y, PLOT_RIGHT, y, GRID);
-        svg.text(PLOT_LEFT - 6, y + 4, std::to_string(c), "end");
+        svg.line(PLOT_LEFT, p.y(c), PLOT_RIGHT, p.y(c), GRID);
+        svg.text(PLOT_LEFT - 6, p.y(c) + 4, std::to_string(c), "end");
     }
-    for (std::size_t i = 0; i < counts.size(); ++i) {
-        const double x = PLOT_LEFT + bar_w * static_cast<double>(i);
-        const double h = (bottom - top) * counts[i] / most;
-        svg.rect(x + 2, bottom - h, bar_w - 4, h, SCORE_INK);
-        const double from = (low + static_cast<double>(i)) * VICTORY_BIN_MINUTES * TICKS_PER_MINUTE;
-        const double to = from + VICTORY_BIN_MINUTES * TICKS_PER_MINUTE - TICKS_PER_SECOND;
-        svg.text(
-            x + bar_w / 2, bottom + 15,
-            minutes(static_cast<std::int32_t>(from)) + "–" + minutes(static_cast<std::int32_t>(to)),
-            "middle");
+    for (std::size_t i = 0; i <= counts.size(); ++i) {
+        const double at = VICTORY_BAR_TICKS * static_cast<double>(i);
+        if (i < counts.size()) {
+            svg.rect(p.x(at) + 2, p.y(counts[i]), p.x(VICTORY_BAR_TICKS) - PLOT_LEFT - 4,
+                     p.bottom - p.y(counts[i]), SCORE_INK);
+        }
+        svg.text(p.x(at), p.bottom + 32, minutes(static_cast<std::int32_t>(origin + at)), "middle");
     }
-    svg.line(PLOT_LEFT, bottom, PLOT_RIGHT, bottom, INK);
-    svg.text(PLOT_LEFT, bottom + 35, "time of play until the victory, minutes:seconds");
-    svg.text(PLOT_LEFT, 44, "median " + fmt(median(times), 1) + " min; games per bar", "start");
+    for (double t : ticks) {
+        svg.dot(p.x(t - origin), p.bottom + 12, 3, INK);
+    }
+    const double middle = median(ticks);
+    svg.line(p.x(middle - origin), p.top - 14, p.x(middle - origin), p.bottom + 18, EVENT_INK,
+             true);
+    svg.text(p.x(middle - origin) + 4, p.top - 4,
+             "median " + minutes(static_cast<std::int32_t>(middle)), "start", EVENT_INK);
+    svg.line(PLOT_LEFT, p.bottom, PLOT_RIGHT, p.bottom, INK);
+    svg.text(PLOT_LEFT, p.bottom + 60, "time of play until the victory, minutes:seconds");
     return svg.finish();
 }
 
