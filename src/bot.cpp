@@ -304,7 +304,7 @@ BotKeys bot_decide(const Sight& sight, BotMemory& memory)
     choose_errand(sight, memory);
     work_bucket(sight, memory, keys);
     eat(sight, keys);
-    if (sight.cannon_shown) {
+    if (sight.cannon_shown && memory.fires) {
         man_cannon(sight, memory, keys);
     }
     memory.space_held = keys.space;

@@ -58,9 +58,10 @@ void hold_keys(const BotKeys& keys);
 
 // What the bot remembers between frames.
 struct BotMemory {
-    explicit BotMemory(std::uint32_t seed) : rng(seed) {}
+    explicit BotMemory(std::uint32_t seed, bool fires = true) : rng(seed), fires(fires) {}
 
     std::mt19937 rng;            // the bot's own: the game re-seeds the C library's every tick
+    bool fires;                  // uses the Reradortor once it is unlocked
     bool emptying = false;       // carrying the bucket to the dump rather than filling it
     std::int32_t fill_goal = 0;  // units to scoop on this trip; 0 draws a new goal
     bool space_held = false;     // Space was held last tick

@@ -124,7 +124,7 @@ BotGame play_bot_game(const BotGameOptions& options, std::string* error)
     allocate_memory();
     if (fill_data() == 0) {
         sample(game, 0);
-        BotMemory memory(options.seed);
+        BotMemory memory(options.seed, options.fires);
         while (play_tick(game, memory, options)) {
         }
         sample(game, game.end_tick);

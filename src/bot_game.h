@@ -22,6 +22,7 @@ struct BotGameOptions {
     std::int32_t tick_limit = 90000;  // ticks before the game is called off
     bool stop_at_unlock = false;      // end the game once the Reradortor is unlocked
     std::int32_t sample_every = 10;   // ticks between two samples of the curves
+    bool fires = true;                // the bot uses the Reradortor
 };
 
 // The curves of a game, one sample every sample_every ticks.

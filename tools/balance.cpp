@@ -1,5 +1,6 @@
-// The balance run: the bot plays a series of seeded games and the results go
-// into a Markdown table with medians and two SVG charts.
+// The balance run: the bot plays a series of seeded games, then the same
+// seeds without firing the cannon, and the results go into a Markdown table
+// with medians and two SVG charts.
 //
 //   rerador-balance [--seeds N] [--first-seed S] [--tick-limit T] [--out DIR]
 //
@@ -35,7 +36,8 @@ struct Options {
 constexpr const char* USAGE =
     "usage: rerador-balance [--seeds N] [--first-seed S] [--tick-limit T] [--out DIR]\n"
     "  plays N seeded games with the bot (default 20, seeds S.. from 1) up to T ticks each\n"
-    "  (default 90000) and writes balance.md and two SVG charts into DIR (default .);\n"
+    "  (default 90000), and the same seeds again with a bot that never fires the cannon,\n"
+    "  and writes balance.md and two SVG charts into DIR (default .);\n"
     "  run it from the folder that holds the game's pictures\n";
 
 bool parse_number(const char* text, long low, long high, long& value)
@@ -106,12 +108,13 @@ bool write_file(const std::string& path, const std::string& text)
     return true;
 }
 
-bool play_all(const Options& options, std::vector<BotGame>& games)
+bool play_all(const Options& options, bool fires, std::vector<BotGame>& games)
 {
     for (std::uint32_t i = 0; i < options.seeds; ++i) {
         rerador::BotGameOptions game_options;
         game_options.seed = options.first_seed + i;
         game_options.tick_limit = options.tick_limit;
+        game_options.fires = fires;
         std::string error;
         games.push_back(rerador::play_bot_game(game_options, &error));
         if (!error.empty()) {
@@ -119,7 +122,7 @@ bool play_all(const Options& options, std::vector<BotGame>& games)
             return false;
         }
         const BotGame& game = games.back();
-        std::printf("seed %u: %s at tick %d, score %d\n", game.seed,
+        std::printf("seed %u%s: %s at tick %d, score %d\n", game.seed, fires ? "" : ", no cannon",
                     rerador::ending_name(game.ending), game.end_tick, game.final_score);
     }
     return true;
@@ -134,11 +137,12 @@ int main(int argc, char** argv)
         return 2;
     }
     std::vector<BotGame> games;
-    if (!play_all(options, games)) {
+    std::vector<BotGame> games_without_cannon;
+    if (!play_all(options, true, games) || !play_all(options, false, games_without_cannon)) {
         return 1;
     }
-    const rerador::BalanceReport report =
-        rerador::balance_report(games, options.tick_limit, options.first_seed);
+    const rerador::BalanceReport report = rerador::balance_report(
+        games, games_without_cannon, options.tick_limit, options.first_seed);
     const std::string dir = options.out + "/";
     const bool written = write_file(dir + "balance.md", report.markdown) &&
                          write_file(dir + report.game_chart_name, report.game_chart) &&

@@ -421,6 +421,19 @@ std::size_t typical_game(const std::vector<BotGame>& games)
 
 namespace {
 
+std::string medians_sentence(const std::vector<BotGame>& games)
+{
+    std::vector<double> ends, scores, meals;
+    for (const BotGame& g : games) {
+        ends.push_back(g.end_tick);
+        scores.push_back(g.final_score);
+        meals.push_back(static_cast<double>(g.meal_ticks.size()));
+    }
+    const auto end = static_cast<std::int32_t>(median(ends));
+    return "game over at tick " + std::to_string(end) + " (" + minutes(end) + "), " +
+           fmt(median(scores)) + " points, " + fmt(median(meals)) + " troll meals.";
+}
+
 // Where a game's points came from: units emptied at the dumps, meals, hits.
 std::string points_origin(const std::vector<BotGame>& games)
 {
@@ -440,8 +453,9 @@ std::string points_origin(const std::vector<BotGame>& games)
 
 }  // namespace
 
-BalanceReport balance_report(const std::vector<BotGame>& games, std::int32_t tick_limit,
-                             std::uint32_t first_seed)
+BalanceReport balance_report(const std::vector<BotGame>& games,
+                             const std::vector<BotGame>& games_without_cannon,
+                             std::int32_t tick_limit, std::uint32_t first_seed)
 {
     BalanceReport report;
     const std::uint32_t last_seed = first_seed + static_cast<std::uint32_t>(games.size()) - 1;
@@ -467,7 +481,13 @@ BalanceReport balance_report(const std::vector<BotGame>& games, std::int32_t tic
        << table(games) << medians_row(games) << "\n"
        << "Troll meals are worth 1000 points each, hits 500; bites are the character's own.\n"
        << "Medians of ticks count only the games that reached that point.\n\n"
-       << points_origin(games) << "\n";
+       << points_origin(games) << "\n"
+       << "The bot reacts within a tick and aims to the degree; a person will likely need\n"
+       << "longer than these times.\n\n"
+       << "## Without the Reradortor\n\n"
+       << "The same seeds, played by the same bot except that it never fires the cannon:\n\n"
+       << summary(games_without_cannon) << "\n"
+       << "Their medians: " << medians_sentence(games_without_cannon) << "\n\n";
     const BotGame& typical = games[typical_game(games)];
     md << "## A typical game\n\n"
        << "Seed " << typical.seed << ", the game whose end is the median one. The flood drops to "

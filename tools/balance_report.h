@@ -26,7 +26,10 @@ double median(std::vector<double> values);
 // when there is no victory: the one a reader should picture.
 std::size_t typical_game(const std::vector<BotGame>& games);
 
-BalanceReport balance_report(const std::vector<BotGame>& games, std::int32_t tick_limit,
-                             std::uint32_t first_seed);
+// `games` are the bot's full games; `games_without_cannon` the same seeds
+// played by a bot that never fires, to show what the cannon is worth.
+BalanceReport balance_report(const std::vector<BotGame>& games,
+                             const std::vector<BotGame>& games_without_cannon,
+                             std::int32_t tick_limit, std::uint32_t first_seed);
 
 }  // namespace rerador

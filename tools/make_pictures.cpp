@@ -15,9 +15,15 @@ struct Picture {
 };
 
 const Picture pictures[] = {
-    {"perso.bmp", 60, 101, 15},   {"troll.bmp", 150, 150, 2},    {"trollcontent.bmp", 150, 150, 10},
-    {"trollmange.bmp", 150, 150, 12}, {"dump.bmp", 143, 94, 8},  {"dump2.bmp", 143, 94, 8},
-    {"feed.bmp", 300, 70, 7},     {"cannon.bmp", 40, 80, 8},     {"bg.bmp", 65, 45, 17},
+    {"perso.bmp", 60, 101, 15},
+    {"troll.bmp", 150, 150, 2},
+    {"trollcontent.bmp", 150, 150, 10},
+    {"trollmange.bmp", 150, 150, 12},
+    {"dump.bmp", 143, 94, 8},
+    {"dump2.bmp", 143, 94, 8},
+    {"feed.bmp", 300, 70, 7},
+    {"cannon.bmp", 40, 80, 8},
+    {"bg.bmp", 65, 45, 17},
 };
 
 }  // namespace
