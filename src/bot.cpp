@@ -101,9 +101,15 @@ std::int32_t draw_fill_goal(const Sight& s, BotMemory& m)
 }
 
 // Filling or carrying: switch when the trip's goal is met, the air runs
-// short, or the bucket is empty again.
+// short, or the bucket is empty again. Short of air with nothing to carry,
+// it steps out of the flood until the air bar is full again.
 void choose_errand(const Sight& s, BotMemory& m)
 {
+    if (!m.emptying && s.bucket_content == 0 && in_flood(s) && s.air_bar <= AIR_LEAVE_BAR) {
+        m.catching_breath = true;
+    } else if (s.air_bar >= BAR_FULL) {
+        m.catching_breath = false;
+    }
     if (m.fill_goal == 0) {
         m.fill_goal = draw_fill_goal(s, m);
     }
@@ -121,15 +127,13 @@ void choose_errand(const Sight& s, BotMemory& m)
 // (and the other way round) until it is let go, so the bot lets go between.
 void work_bucket(const Sight& s, BotMemory& m, BotKeys& k)
 {
-    const bool breathless =
-        !m.emptying && s.bucket_content == 0 && in_flood(s) && s.air_bar <= AIR_LEAVE_BAR;
-    const Zone rows = (m.emptying || breathless) ? dump_rows(s) : fill_rows(s);
+    const Zone rows = (m.emptying || m.catching_breath) ? dump_rows(s) : fill_rows(s);
     steer(s.player_y, rows, k.up, k.down);
     steer(s.player_x, dump_columns(s), k.left, k.right);
 
     const bool at = at_dump(s, s.player_x, s.player_y);
-    const bool can_fill =
-        !m.emptying && !breathless && in_flood(s) && !at && s.bucket_content < s.bucket_capacity;
+    const bool can_fill = !m.emptying && !m.catching_breath && in_flood(s) && !at &&
+                          s.bucket_content < s.bucket_capacity;
     const bool can_empty = m.emptying && at;
     const bool blocked = (can_fill && m.press_emptied) || (can_empty && m.press_filled);
     k.space = (can_fill || can_empty) && !(blocked && m.space_held);

@@ -60,13 +60,14 @@ void hold_keys(const BotKeys& keys);
 struct BotMemory {
     explicit BotMemory(std::uint32_t seed, bool fires = true) : rng(seed), fires(fires) {}
 
-    std::mt19937 rng;            // the bot's own: the game re-seeds the C library's every tick
-    bool fires;                  // uses the Reradortor once it is unlocked
-    bool emptying = false;       // carrying the bucket to the dump rather than filling it
-    std::int32_t fill_goal = 0;  // units to scoop on this trip; 0 draws a new goal
-    bool space_held = false;     // Space was held last tick
-    bool press_filled = false;   // the current press of Space has filled (so it cannot empty)
-    bool press_emptied = false;  // the current press of Space has emptied (so it cannot fill)
+    std::mt19937 rng;              // the bot's own: the game re-seeds the C library's every tick
+    bool fires;                    // uses the Reradortor once it is unlocked
+    bool emptying = false;         // carrying the bucket to the dump rather than filling it
+    bool catching_breath = false;  // out of the flood until the air bar is full again
+    std::int32_t fill_goal = 0;    // units to scoop on this trip; 0 draws a new goal
+    bool space_held = false;       // Space was held last tick
+    bool press_filled = false;     // the current press of Space has filled (so it cannot empty)
+    bool press_emptied = false;    // the current press of Space has emptied (so it cannot fill)
     std::int32_t last_content = 0;
     std::int32_t last_score = 0;
     std::int32_t target_x = -1;  // where the target was last seen
