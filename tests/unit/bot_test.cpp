@@ -127,6 +127,22 @@ TEST(BotDecide, LetsGoOfSpaceBetweenFillingAndEmptying)
     EXPECT_TRUE(second.space) << "a new press empties";
 }
 
+// Out of air with nothing to carry, it waits outside until the bar is full.
+TEST(BotDecide, CatchesItsBreathBeforeGoingBackIn)
+{
+    Sight s = start_sight();
+    s.player_x = 480;
+    s.player_y = 150;
+    s.air_bar = 15;
+    BotMemory memory(1);
+    EXPECT_TRUE(rerador::bot_decide(s, memory).down) << "leaves the flood";
+    s.player_y = 300;
+    s.air_bar = 60;
+    EXPECT_FALSE(rerador::bot_decide(s, memory).up) << "air bar at 60: stays out";
+    s.air_bar = 100;
+    EXPECT_TRUE(rerador::bot_decide(s, memory).up) << "air bar full: back to work";
+}
+
 Sight cannon_sight(std::int32_t angle, std::int32_t bar)
 {
     Sight s = start_sight();
