@@ -34,4 +34,8 @@ void show_box(void (*draw_texts)(), std::initializer_list<int> keys);
 // that plays without a window answers at once, as a player would.
 extern void (*wait_for_keys)(std::initializer_list<int> keys);
 
+// How an end screen waits: five seconds in which no key counts, then until a
+// key is typed (one typed meanwhile counts at once). Replaceable like the above.
+extern void (*wait_for_typed_key)();
+
 }  // namespace rerador

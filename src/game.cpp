@@ -2,7 +2,10 @@
 
 #include <allegro.h>
 
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 
 #include "action.h"
 #include "display.h"
@@ -34,6 +37,9 @@ BITMAP* vscreen = nullptr;
 std::time_t (*wall_clock)() = [] { return std::time(nullptr); };
 
 namespace {
+
+// The state of the Pause key when the keyboard commands last acted on it.
+bool pause_key_seen = false;
 
 // Loads one picture by its bare name; nullptr when it cannot be read.
 BITMAP* load_picture(const char* name)
@@ -124,6 +130,7 @@ void set_start_values()
     game_ended = 0;
     rerador_flow_spd = FLOOD_START_PERIOD;
     rerador_flow_delay = 0;
+    pause_key_seen = false;
 }
 
 }  // namespace
@@ -232,26 +239,498 @@ int free_memory()
     return 0;
 }
 
-// ---- World rules: filled in by the world-rules work. ----
+namespace {
+
+std::int64_t signed_of(std::uint32_t position)
+{
+    return static_cast<std::int64_t>(position);
+}
+
+// Turns at most one pixel of each accumulator into a whole-pixel move.
+// A blocked move leaves the accumulator as it is, so it may grow.
+void settle_axis(std::uint32_t& position, float& fraction, std::int64_t far_limit)
+{
+    if (fraction <= -HALF_PIXEL && position != 0) {
+        position -= 1;
+        fraction += 1;
+    }
+    if (fraction > HALF_PIXEL && signed_of(position) <= far_limit) {
+        position += 1;
+        fraction -= 1;
+    }
+}
+
+// Per-tick upkeep of the player's speed and stomach.
+void update_player_upkeep()
+{
+    if (perso->flags & FLAG_SPEED_DIRTY) {
+        compute_player_speed();
+        perso->flags &= ~FLAG_SPEED_DIRTY;
+    }
+    // An empty bucket gives exactly the base speed, not the formula's.
+    if (bucket->content == 0) {
+        perso->speed = perso->base_speed;
+    }
+    if (perso->stomach_room < STOMACH_ROOM_MAX && (cyclecount & STOMACH_REGAIN_MASK) == 0) {
+        perso->stomach_room += 1;
+    }
+}
+
+// The tank fills upward from the field's bottom row.
+void settle_tank_surface()
+{
+    troll_rerador->y = TANK_BOTTOM - troll_rerador->level;
+}
+
+void update_reradortor()
+{
+    if (use_cannon) {
+        update_target();
+        update_cannon();
+        update_wave();
+    }
+}
+
+// Above the unlock score the cannon is given once, with its splash screen.
+void check_unlock()
+{
+    if (score > UNLOCK_SCORE && !use_cannon) {
+        use_cannon = 1;
+        cannon_splash();
+    }
+}
+
+bool is_defeat()
+{
+    return perso->energy <= 0 || flooding_rerador->level >= FLOOD_DEFEAT_LEVEL;
+}
+
+// Above the victory score the victory screen shows once; its answer is the step's.
+int check_victory()
+{
+    if (score > VICTORY_SCORE && !game_ended) {
+        game_ended = 1;
+        return victory_screen();
+    }
+    return 0;
+}
+
+// ---- Flood ----
+
+// The flood's own rise: a steady unit, the score-dependent period, and
+// the quick refill of a shallow flood.
+void raise_flood()
+{
+    ReradorPool& n = *flooding_rerador;
+    if (cyclecount % FLOOD_STEADY_PERIOD == 0) {
+        n.level += 1;
+    }
+    if (rerador_flow_delay < rerador_flow_spd) {
+        rerador_flow_delay += 1;
+    } else if (rerador_flow_spd > 0) {
+        n.level += 1;
+        rerador_flow_delay = 0;
+    } else if ((cyclecount & 1) != 0) {
+        n.level += 1;  // no period left: every odd tick
+    }
+    rerador_flow_spd = FLOOD_START_PERIOD - score / FLOOD_POINTS_PER_PERIOD;
+    if (n.level < FLOOD_REFILL_LEVEL) {
+        n.level += 1;
+    }
+}
+
+// The tide: the drift changes on every fifth tick and pays out at most one
+// unit of level on each of the others.
+void move_tide()
+{
+    ReradorPool& n = *flooding_rerador;
+    if (cyclecount % TIDE_PERIOD != 0) {
+        if (n.drift > HALF_PIXEL) {
+            n.level += 1;
+            n.drift -= TIDE_UNIT;
+        }
+        if (n.drift < -HALF_PIXEL) {
+            n.level -= 1;
+            n.drift += TIDE_UNIT;
+        }
+    } else {
+        n.drift = static_cast<float>(
+            n.drift + TIDE_AMPLITUDE * std::sin(cyclecount * TIDE_PI / DEGREES_PER_HALF_TURN));
+    }
+}
+
+// Shrinks and ages a living bubble; each rule sees the radius the one
+// before left.
+void age_bubble(Bubble& b)
+{
+    for (const BubbleShrink& shrink : BUBBLE_SHRINKS) {
+        if (b.life <= shrink.life && b.radius == shrink.radius) {
+            b.radius = static_cast<std::int8_t>(shrink.radius - 1);
+        }
+    }
+    b.life = static_cast<std::int16_t>(b.life - 1);
+}
+
+// Draws a new bubble for `pool`: life, x, y, radius, in this order. A
+// flood at level -1 leaves no room for a height (the range would be
+// empty), so the bubble waits for the next tick and draws nothing.
+void regenerate_bubble(Bubble& b, const ReradorPool& pool, int x_offset, int depth)
+{
+    const int heights = pool.level + 1;
+    if (heights == 0) {
+        return;
+    }
+    b.life = static_cast<std::int16_t>(std::rand() % BUBBLE_LIFE_RANGE);
+    b.x = std::rand() % (pool.w - 2 * BUBBLE_MARGIN) + x_offset + BUBBLE_MARGIN;
+    b.y = std::rand() % heights + depth;
+    b.radius = static_cast<std::int8_t>(std::rand() % BUBBLE_RADIUS_RANGE);
+}
+
+void update_bubbles(ReradorPool& pool, int count, int x_offset, int depth)
+{
+    for (int i = 0; i < count; ++i) {
+        Bubble& b = pool.bubbles[i];
+        if (b.life != 0) {
+            age_bubble(b);
+        } else {
+            regenerate_bubble(b, pool, x_offset, depth);
+        }
+    }
+}
+
+// ---- Troll ----
+
+// How many ticks the tank takes to lose one unit, from the score; a
+// negative divisor leaks every |d|-th tick.
+std::int32_t leak_divisor()
+{
+    std::int32_t d;
+    if (score < UNLOCK_SCORE) {
+        d = LEAK_SLOWEST - score / LEAK_POINTS_PER_STEP;
+    } else if (score == UNLOCK_SCORE) {
+        d = 1;
+    } else {
+        d = LEAK_AFTER_UNLOCK - (score - LEAK_RESTART_SCORE) / LEAK_POINTS_PER_LATE_STEP;
+    }
+    return d == 0 ? 1 : d;
+}
+
+void eat_meal()
+{
+    troll->meal_delay = MEAL_DELAY;
+    troll_rerador->level -= MEAL_SIZE;
+    score += MEAL_POINTS;
+    bucket->capacity += MEAL_BUCKET_GROWTH;
+    if (use_cannon) {
+        cannon->cooldown = CANNON_QUICK_RELOAD;
+    }
+}
+
+void show_face(BITMAP* face)
+{
+    troll->face = face;
+    troll->face_ticks = 0;
+}
+
+// ---- Reradortor ----
+
+// Draws the target's next stay: its timer, then x, then y. A flood exactly
+// at the clearance leaves no range for the height, so the height is kept.
+void relocate_target()
+{
+    target->timer = std::rand() % TARGET_TIMER_RANGE;
+    // rand() reaches 2^31 - 1: the sums are made in 64 bits so they never overflow.
+    const std::int64_t base = static_cast<std::int64_t>(score) + cyclecount;
+    target->x = static_cast<std::int32_t>((base + std::rand()) % TARGET_X_RANGE + TARGET_MARGIN);
+    const std::int64_t heights =
+        static_cast<std::int64_t>(flooding_rerador->level) - TARGET_FLOOD_CLEARANCE;
+    const std::int64_t draw = base + std::rand();
+    if (heights != 0) {
+        target->y = static_cast<std::int32_t>(draw % heights + TARGET_MARGIN);
+    }
+}
+
+// The wave's hit: the flood is knocked back and the player restored and rewarded.
+void reward_hit()
+{
+    score += HIT_POINTS;
+    wave->active = 0;
+    cannon->cooldown = CANNON_QUICK_RELOAD;
+    bucket->capacity += HIT_BUCKET_GROWTH;
+    perso->energy = ENERGY_MAX;
+    flooding_rerador->level = HIT_FLOOD_LEVEL;
+    troll_rerador->level += HIT_TANK_GAIN;
+    if (target->timer > TARGET_TIMER_AFTER_HIT) {
+        target->timer = TARGET_TIMER_AFTER_HIT;
+    }
+}
+
+// Advances the wave one pixel along its direction: the whole part moves the
+// position now, the fraction goes to the accumulators.
+void advance_wave(double c, double s)
+{
+    const double whole_c = std::trunc(c);
+    const double whole_s = std::trunc(s);
+    wave->x = static_cast<std::uint32_t>(signed_of(wave->x) + static_cast<std::int64_t>(whole_c));
+    wave->y = static_cast<std::uint32_t>(signed_of(wave->y) - static_cast<std::int64_t>(whole_s));
+    wave->fx = static_cast<float>(wave->fx + (c - whole_c));
+    wave->fy = static_cast<float>(wave->fy - (s - whole_s));
+}
+
+bool is_wave_out_of_box()
+{
+    const std::int64_t x = signed_of(wave->x);
+    return x < WAVE_MIN_X || x > WAVE_MAX_X || signed_of(wave->y) < WAVE_MIN_Y;
+}
+
+// ---- Keyboard commands ----
+
+void apply_movement_keys()
+{
+    if (key[KEY_UP]) {
+        move_pl_up(perso->speed);
+    }
+    if (key[KEY_DOWN]) {
+        move_pl_down(perso->speed);
+    }
+    if (key[KEY_LEFT]) {
+        move_pl_left(perso->speed);
+    }
+    if (key[KEY_RIGHT]) {
+        move_pl_right(perso->speed);
+    }
+}
+
+// One unit from the flood into the bucket; every fifth scoop (the first
+// one of the game included) lowers the flood by one.
+void fill_bucket()
+{
+    if (bucket->content < bucket->capacity && is_player_in_rerador() &&
+        flooding_rerador->level > 0 && !is_player_near_dump() && !(perso->flags & FLAG_EMPTIED)) {
+        perso->flags |= FLAG_SPEED_DIRTY | FLAG_FILLED;
+        bucket->content += 1;
+        bucket->scoops_left -= 1;
+        if (bucket->scoops_left <= 0) {
+            flooding_rerador->level -= 1;
+            bucket->scoops_left = SCOOPS_PER_FLOOD_UNIT;
+        }
+    }
+}
+
+// One unit from the bucket into the open dump: a point, and the troll's tank
+// gets it unless it is full to the brim.
+void empty_bucket()
+{
+    if (is_player_near_dump() && bucket->content > 0 && !(perso->flags & FLAG_FILLED)) {
+        perso->flags |= FLAG_SPEED_DIRTY | FLAG_EMPTIED;
+        score += 1;
+        bucket->content -= 1;
+        if (troll_rerador->level < TANK_TOP_LEVEL) {
+            troll_rerador->level += 1;
+        }
+    }
+}
+
+// Space fills or empties; within one press it never does both.
+void apply_action_key()
+{
+    if (key[KEY_SPACE]) {
+        fill_bucket();
+        empty_bucket();
+    } else {
+        perso->flags &= ~(FLAG_FILLED | FLAG_EMPTIED);
+    }
+}
+
+// A bite of the flood restores energy; every second bite lowers the flood.
+void eat_bite()
+{
+    if (!key[KEY_ENTER] || !is_player_in_rerador() || flooding_rerador->level <= 0 ||
+        perso->stomach_room == 0) {
+        return;
+    }
+    perso->stomach_room -= 1;
+    perso->energy = perso->energy > BITE_FULL_THRESHOLD
+                        ? ENERGY_MAX
+                        : static_cast<std::int16_t>(perso->energy + BITE_ENERGY);
+    if (perso->flags & FLAG_HALF_BITE) {
+        flooding_rerador->level -= 1;
+        perso->flags &= ~FLAG_HALF_BITE;
+    } else {
+        perso->flags |= FLAG_HALF_BITE;
+    }
+}
+
+void apply_cannon_keys()
+{
+    if (key[KEY_LCONTROL] && cannon->angle < CANNON_ANGLE_MAX) {
+        cannon->angle = static_cast<std::int16_t>(cannon->angle + 1);
+    }
+    if (key[KEY_ALT] && cannon->angle != CANNON_ANGLE_MIN) {
+        cannon->angle = static_cast<std::int16_t>(cannon->angle - 1);
+    }
+    if (key[KEY_LSHIFT] && cannon->cooldown == 0) {
+        fire_wave();
+    }
+}
+
+// P pauses for as long as it is held. The Pause key is a toggle in the X11
+// keyboard driver: a press sets key[KEY_PAUSE], the next press clears it, and
+// its release is never reported. So every change of that key is one press;
+// a change made while the box was up is taken as part of that pause.
+void apply_pause_keys()
+{
+    const bool pause_pressed = (key[KEY_PAUSE] != 0) != pause_key_seen;
+    if (pause_pressed || key[KEY_P]) {
+        pause();
+        pause_key_seen = key[KEY_PAUSE] != 0;
+    }
+}
+
+}  // namespace
+
+// ---- World step ----
 
 int move_everyone()
 {
+    round_integer_coordinates();
+    settle_tank_surface();
+    update_player_upkeep();
+    update_player_diving();
+    update_troll_sprite();
+    troll_uses_rerador();
+    update_rerador_flow();
+    update_dump();
+    update_reradortor();
+    check_unlock();
+    return is_defeat() ? 1 : check_victory();
+}
+
+void round_integer_coordinates()
+{
+    settle_axis(perso->x, perso->fx, FIELD_RIGHT_LIMIT - perso->w);
+    settle_axis(perso->y, perso->fy, FIELD_BOTTOM_LIMIT - perso->h);
+    if (wave->active) {
+        settle_axis(wave->x, wave->fx, FIELD_RIGHT_LIMIT);
+        settle_axis(wave->y, wave->fy, FIELD_BOTTOM_LIMIT);
+    }
+}
+
+// The factory's flood: its rise, the tide, and the bubbles of both pools.
+void update_rerador_flow()
+{
+    raise_flood();
+    move_tide();
+    // Reseeded every tick, so the bubbles depend only on the tick and the score.
+    std::srand(static_cast<unsigned>(static_cast<std::int64_t>(cyclecount) + score));
+    update_bubbles(*flooding_rerador, POOL_BUBBLES, 0, FLOOD_BUBBLE_DEPTH);
+    update_bubbles(*troll_rerador, TANK_BUBBLES, troll_rerador->x, TANK_BUBBLE_DEPTH);
+}
+
+// The troll eats a meal from a deep tank when hungry again; otherwise the
+// tank leaks at the score's rate. 1 when it ate.
+int troll_uses_rerador()
+{
+    if (troll->meal_delay == 0 && troll_rerador->level > MEAL_LEVEL) {
+        eat_meal();
+        return 1;
+    }
+    if (troll->meal_delay > 0) {
+        troll->meal_delay -= 1;
+    }
+    if (troll_rerador->level != 0 && cyclecount % leak_divisor() == 0) {
+        troll_rerador->level -= 1;
+    }
     return 0;
 }
 
-void round_integer_coordinates() {}
-void update_rerador_flow() {}
-int troll_uses_rerador()
+// The troll's face: eating when hungry and fed or when the tank is deep,
+// then content, then normal again; normal whenever the tank is nearly empty.
+void update_troll_sprite()
 {
-    return 0;
+    const std::int32_t level = troll_rerador->level;
+    troll->face_ticks += 1;
+    if (troll->face == troll->face_normal && troll->face_ticks >= FACE_HUNGRY_TICKS &&
+        level > FACE_FED_LEVEL) {
+        show_face(troll->face_eating);
+    }
+    if (level > MEAL_LEVEL) {
+        show_face(troll->face_eating);
+    }
+    if (troll->face == troll->face_eating && troll->face_ticks >= FACE_EATING_TICKS) {
+        show_face(level > FACE_FED_LEVEL ? troll->face_content : troll->face_normal);
+    }
+    if (troll->face == troll->face_content && troll->face_ticks >= FACE_CONTENT_TICKS) {
+        show_face(troll->face_normal);
+        return;
+    }
+    if (level <= FACE_STARVING_LEVEL) {
+        show_face(troll->face_normal);
+    }
 }
-void update_troll_sprite() {}
-void update_dump() {}
-void update_cannon() {}
-void update_target() {}
+
+// Counts down the open dump and, when its time is up, opens the other one
+// for a time taken from the score.
+void update_dump()
+{
+    Dump* open = dump->active ? dump : dump2;
+    open->timer -= 1;
+    const std::int32_t opening = score % DUMP_OPENING_SPREAD + DUMP_OPENING_MIN;
+    if (dump->timer == 0 && dump->active) {
+        dump->active = 0;
+        dump2->active = 1;
+        dump2->timer = opening;
+    }
+    if (dump2->timer == 0 && dump2->active) {
+        dump2->active = 0;
+        dump->active = 1;
+        dump->timer = opening;
+    }
+}
+
+void update_cannon()
+{
+    if (cannon->cooldown != 0) {
+        cannon->cooldown -= 1;
+    }
+}
+
+// The target moves when its timer runs out exactly at 0.
+void update_target()
+{
+    target->timer -= 1;
+    std::srand(static_cast<unsigned>(wall_clock() + score));
+    if (target->timer == 0) {
+        relocate_target();
+    }
+}
+
+// Flies the wave one pixel, ends it outside its box, rewards a hit of its
+// far end on the target, and lets it slow the flood. 1 when no wave flies.
 int update_wave()
 {
-    return 1;
+    if (!wave->active) {
+        return 1;
+    }
+    const double a = wave->angle * CANNON_PI / DEGREES_PER_HALF_TURN;
+    const double c = std::cos(a);
+    const double s = std::sin(a);
+    wave->phase = static_cast<std::int16_t>(wave->phase + WAVE_PHASE_STEP);
+    advance_wave(c, s);
+    if (is_wave_out_of_box()) {
+        wave->active = 0;
+    }
+    const std::int64_t tipx = static_cast<std::int64_t>(signed_of(wave->x) + c * wave->w);
+    const std::int64_t tipy = static_cast<std::int64_t>(signed_of(wave->y) - s * wave->w);
+    if (std::llabs(target->x - tipx) <= HIT_REACH && std::llabs(target->y - tipy) <= HIT_REACH) {
+        reward_hit();
+    }
+    const std::int64_t flood_bottom =
+        static_cast<std::int64_t>(flooding_rerador->y) + flooding_rerador->level;
+    if (tipy >= 0 && tipy < flood_bottom && cyclecount % SLOWDOWN_PERIOD == 0) {
+        flooding_rerador->level -= 1;
+    }
+    return 0;
 }
 
 int get_keypress()
@@ -259,6 +738,11 @@ int get_keypress()
     if (key[KEY_ESC]) {
         return RESULT_LEAVE;
     }
+    apply_movement_keys();
+    apply_action_key();
+    eat_bite();
+    apply_cannon_keys();
+    apply_pause_keys();
     return RESULT_CONTINUE;
 }
 
