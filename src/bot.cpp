@@ -13,15 +13,13 @@ namespace rerador {
 
 namespace {
 
-// What a player learns from the field: where the character stands at the
-// open dump (the hint panel shows it), and how far it may walk.
-constexpr std::int32_t RIGHT_DUMP_REACH_X = 69;  // px either side of the right dump's x
-constexpr std::int32_t LEFT_DUMP_REACH_X = 142;  // px either side of the left dump's x
-constexpr std::int32_t DUMP_REACH_Y = 99;        // px either side of a dump's y
-constexpr std::int32_t PLAYER_MAX_X = 589;       // px: the right-hand wall
-constexpr std::int32_t PLAYER_MIN_Y = 2;         // px: the top wall
-constexpr std::int32_t PLAYER_MAX_Y = 348;       // px: lowest row the Down key reaches
-constexpr std::int32_t BAR_FULL = 100;           // px: every bar's full width
+// What a player learns from the field: how far the character may walk. (It
+// learns where the open dump can be reached from the hint panel, and how a
+// shot flies and when it ends by watching it: the reach and box in tuning.h.)
+constexpr std::int32_t PLAYER_MAX_X = 589;  // px: the right-hand wall
+constexpr std::int32_t PLAYER_MIN_Y = 2;    // px: the top wall
+constexpr std::int32_t PLAYER_MAX_Y = 348;  // px: lowest row the Down key reaches
+constexpr std::int32_t BAR_FULL = 100;      // px: every bar's full width
 
 // How the bot plays.
 constexpr std::int32_t ZONE_MARGIN = 4;        // px kept from a zone's edge against drift
@@ -33,15 +31,9 @@ constexpr double FILL_MAX = 0.85;              // and most
 constexpr std::int32_t AIM_SLACK = 12;         // px the wave's tip may pass off the centre
 constexpr std::int32_t TARGET_JUMP_WAIT = 60;  // frames to wait for a hit target to jump
 constexpr std::int32_t FIRE_DELAY_MAX = 3;     // frames of hesitation before a shot
-constexpr std::int32_t HIT_POINTS = 500;       // a hit shows as this jump of the score
-constexpr std::int32_t MEAL_POINTS = 1000;     // a troll meal shows as this jump
 
 // The Reradortor's shot, as a player sees it fly: from one pixel beyond the
 // barrel, one pixel per tick, ended when its start leaves the box below.
-constexpr double CANNON_PI = 3.14159;
-constexpr std::int32_t WAVE_MIN_X = 50;        // px
-constexpr std::int32_t WAVE_MAX_X = 600;       // px
-constexpr std::int32_t WAVE_MIN_Y = 30;        // px
 constexpr std::int32_t WAVE_MAX_FLIGHT = 900;  // ticks: longer than any flight across the field
 constexpr std::int32_t NO_HIT = 1 << 20;       // px: the miss of a wave that never comes near
 
@@ -53,7 +45,7 @@ struct Zone {
 bool at_dump(const Sight& s, std::int32_t x, std::int32_t y)
 {
     const std::int32_t dump_x = s.right_dump_open ? DUMP_RIGHT_X : DUMP_LEFT_X;
-    const std::int32_t reach = s.right_dump_open ? RIGHT_DUMP_REACH_X : LEFT_DUMP_REACH_X;
+    const std::int32_t reach = s.right_dump_open ? DUMP_RIGHT_REACH_X : DUMP_LEFT_REACH_X;
     return std::abs(x - dump_x) <= reach && std::abs(y - DUMP_Y) <= DUMP_REACH_Y;
 }
 
@@ -66,9 +58,9 @@ bool in_flood(const Sight& s)
 Zone dump_columns(const Sight& s)
 {
     if (s.right_dump_open) {
-        return {DUMP_RIGHT_X - RIGHT_DUMP_REACH_X + ZONE_MARGIN, PLAYER_MAX_X};
+        return {DUMP_RIGHT_X - DUMP_RIGHT_REACH_X + ZONE_MARGIN, PLAYER_MAX_X};
     }
-    return {0, DUMP_LEFT_X + LEFT_DUMP_REACH_X - ZONE_MARGIN};
+    return {0, DUMP_LEFT_X + DUMP_LEFT_REACH_X - ZONE_MARGIN};
 }
 
 // Rows where the bucket fills: inside the flood and above the dump's reach.

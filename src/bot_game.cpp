@@ -8,6 +8,7 @@
 #include "display.h"
 #include "game.h"
 #include "shell.h"
+#include "tuning.h"
 #include "world.h"
 
 namespace rerador {
@@ -16,8 +17,6 @@ namespace {
 
 constexpr std::int64_t SEEDED_CLOCK_BASE = 1'800'000'000;  // s: some second in 2027
 constexpr std::int64_t SEEDED_CLOCK_STRIDE = 7919;         // s between two seeds' clocks
-constexpr std::int32_t HIT_POINTS = 500;                   // score a hit adds in the world step
-constexpr std::int32_t MEAL_POINTS = 1000;                 // score a troll meal adds
 
 std::int64_t game_clock = SEEDED_CLOCK_BASE;
 

@@ -12,9 +12,6 @@ namespace rerador {
 namespace {
 
 constexpr double TICKS_PER_MINUTE = TICKS_PER_SECOND * 60.0;
-constexpr std::int32_t VICTORY_SCORE = 32000;  // points the victory needs (and one more)
-constexpr std::int32_t FLOOD_DEFEAT_LEVEL = 435;
-constexpr std::int32_t TANK_MEAL_LEVEL = 400;
 constexpr std::int32_t LEVEL_AXIS_TOP = 450;  // px: the field's height
 constexpr double VICTORY_BAR_TICKS =
     30.0 * TICKS_PER_SECOND;  // width of a bar of the victory chart
@@ -194,9 +191,9 @@ std::string game_chart(const BotGame& game)
     svg.line(PLOT_LEFT, level_panel.y(FLOOD_DEFEAT_LEVEL), PLOT_RIGHT,
              level_panel.y(FLOOD_DEFEAT_LEVEL), FLOOD_INK, true);
     svg.text(PLOT_RIGHT, level_panel.y(FLOOD_DEFEAT_LEVEL) - 4, "flood defeat", "end", FLOOD_INK);
-    svg.line(PLOT_LEFT, level_panel.y(TANK_MEAL_LEVEL), PLOT_RIGHT, level_panel.y(TANK_MEAL_LEVEL),
-             TANK_INK, true);
-    svg.text(PLOT_RIGHT, level_panel.y(TANK_MEAL_LEVEL) + 14, "meal line", "end", TANK_INK);
+    svg.line(PLOT_LEFT, level_panel.y(MEAL_LEVEL), PLOT_RIGHT, level_panel.y(MEAL_LEVEL), TANK_INK,
+             true);
+    svg.text(PLOT_RIGHT, level_panel.y(MEAL_LEVEL) + 14, "meal line", "end", TANK_INK);
     draw_curve(
         svg, score_panel, game, [](const BotSample& s) { return s.score; }, SCORE_INK);
     draw_curve(
@@ -208,7 +205,7 @@ std::string game_chart(const BotGame& game)
         svg.dot(score_panel.x(tick), score_panel.y(score), 4, MEAL_INK);
     }
     for (std::int32_t tick : game.hit_ticks) {
-        svg.dot(level_panel.x(tick), level_panel.y(100), 3.5, HIT_INK);
+        svg.dot(level_panel.x(tick), level_panel.y(HIT_FLOOD_LEVEL), 3.5, HIT_INK);
     }
     if (game.unlock_tick >= 0) {
         draw_event(svg, score_panel, level_panel, game.unlock_tick, "Reradortor unlocked");
@@ -439,8 +436,8 @@ std::string points_origin(const std::vector<BotGame>& games)
 {
     std::vector<double> dumped, meals, hits;
     for (const BotGame& g : games) {
-        const double from_meals = 1000.0 * static_cast<double>(g.meal_ticks.size());
-        const double from_hits = 500.0 * static_cast<double>(g.hit_ticks.size());
+        const double from_meals = MEAL_POINTS * static_cast<double>(g.meal_ticks.size());
+        const double from_hits = HIT_POINTS * static_cast<double>(g.hit_ticks.size());
         const double total = std::max(1, g.final_score);
         meals.push_back(100 * from_meals / total);
         hits.push_back(100 * from_hits / total);
@@ -479,7 +476,8 @@ BalanceReport balance_report(const std::vector<BotGame>& games,
        << "## Results\n\n"
        << summary(games) << "\n"
        << table(games) << medians_row(games) << "\n"
-       << "Troll meals are worth 1000 points each, hits 500; bites are the character's own.\n"
+       << "Troll meals are worth " << MEAL_POINTS << " points each, hits " << HIT_POINTS
+       << "; bites are the character's own.\n"
        << "Medians of ticks count only the games that reached that point.\n\n"
        << points_origin(games) << "\n"
        << "The bot reacts within a tick and aims to the degree; a person will likely need\n"
@@ -491,7 +489,7 @@ BalanceReport balance_report(const std::vector<BotGame>& games,
     const BotGame& typical = games[typical_game(games)];
     md << "## A typical game\n\n"
        << "Seed " << typical.seed << ", the game whose end is the median one. The flood drops to "
-       << "100 at each hit; a meal takes 333 from the tank.\n\n"
+       << HIT_FLOOD_LEVEL << " at each hit; a meal takes " << MEAL_SIZE << " from the tank.\n\n"
        << "![Score, flood level and tank level of seed " << typical.seed << "]("
        << report.game_chart_name << ")\n\n"
        << "## Time to victory\n\n"
