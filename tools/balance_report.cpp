@@ -137,18 +137,15 @@ void draw_curve(Svg& svg, const Panel& p, const BotGame& game, Field field, cons
     svg.polyline(points, colour);
 }
 
-// The value of a sampled curve at a tick: the last sample at or before it.
-template <typename Field>
-double value_at(const BotGame& game, std::int32_t tick, Field field)
+// The score just after a tick: the first sample taken after it.
+double score_after(const BotGame& game, std::int32_t tick)
 {
-    double value = 0;
     for (const BotSample& s : game.samples) {
         if (s.tick > tick) {
-            break;
+            return s.score;
         }
-        value = field(s);
     }
-    return value;
+    return game.final_score;
 }
 
 void draw_event(Svg& svg, const Panel& top, const Panel& bottom, std::int32_t tick,
@@ -201,8 +198,7 @@ std::string game_chart(const BotGame& game)
     draw_curve(
         svg, level_panel, game, [](const BotSample& s) { return s.flood_level; }, FLOOD_INK);
     for (std::int32_t tick : game.meal_ticks) {
-        const double score = value_at(game, tick + 1, [](const BotSample& s) { return s.score; });
-        svg.dot(score_panel.x(tick), score_panel.y(score), 4, MEAL_INK);
+        svg.dot(score_panel.x(tick), score_panel.y(score_after(game, tick)), 4, MEAL_INK);
     }
     for (std::int32_t tick : game.hit_ticks) {
         svg.dot(level_panel.x(tick), level_panel.y(HIT_FLOOD_LEVEL), 3.5, HIT_INK);
