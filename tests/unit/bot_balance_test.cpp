@@ -11,8 +11,10 @@ namespace {
 using rerador::BotGame;
 using rerador::Ending;
 
-// Spans around what the balance run saw over 20 seeds, with room to spare
-// for the bot's seeded hesitations but not for a different game.
+// Spans around what the balance run saw over seeds 1 to 20: the unlock came
+// between ticks 7199 and 7739, the victory between 16450 and 20845. The room
+// to spare (a third or more either way) covers the bot's seeded hesitations,
+// not a different game.
 constexpr std::int32_t UNLOCK_EARLIEST = 5000;    // ticks
 constexpr std::int32_t UNLOCK_LATEST = 10000;     // ticks
 constexpr std::int32_t VICTORY_EARLIEST = 10000;  // ticks
