@@ -30,7 +30,8 @@ TEST(BotBalance, AFewSeedsUnlockTheCannonAndWinInTheMeasuredSpans)
         const BotGame game = rerador::play_bot_game(options, &error);
         ASSERT_TRUE(error.empty()) << error;
 
-        const std::string story = "seed " + std::to_string(seed) + " ended by " +
+        const std::string story = "seed " + std::to_string(seed) + " unlocked at tick " +
+                                  std::to_string(game.unlock_tick) + " and ended by " +
                                   rerador::ending_name(game.ending) + " at tick " +
                                   std::to_string(game.end_tick) + " with " +
                                   std::to_string(game.final_score) + " points";
