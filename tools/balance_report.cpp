@@ -484,8 +484,9 @@ BalanceReport balance_report(const std::vector<BotGame>& games,
        << "Their medians: " << medians_sentence(games_without_cannon) << "\n\n";
     const BotGame& typical = games[typical_game(games)];
     md << "## A typical game\n\n"
-       << "Seed " << typical.seed << ", the game whose end is the median one. The flood drops to "
-       << HIT_FLOOD_LEVEL << " at each hit; a meal takes " << MEAL_SIZE << " from the tank.\n\n"
+       << "Seed " << typical.seed
+       << ", the game whose end lies closest to the median. The flood drops to " << HIT_FLOOD_LEVEL
+       << " at each hit; a meal takes " << MEAL_SIZE << " from the tank.\n\n"
        << "![Score, flood level and tank level of seed " << typical.seed << "]("
        << report.game_chart_name << ")\n\n"
        << "## Time to victory\n\n"
