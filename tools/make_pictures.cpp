@@ -1,37 +1,82 @@
 // Draws the game's nine pictures and writes them as 8-bit BMP files in the
-// library's default palette. Usage: make_pictures DATA_DIR
+// library's default palette, and the desktop icon as PNG files.
+//   make_pictures DATA_DIR ICON_DIR
+//   make_pictures --contact-sheet DATA_DIR OUT.png
 #include <allegro.h>
 
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
 #include <string>
+#include <system_error>
+
+#include "contact_sheet.h"
+#include "icon.h"
+#include "pictures.h"
 
 namespace {
 
-struct Picture {
-    const char* name;
-    int w;
-    int h;
-    int colour;
-};
+constexpr int ICON_SIZES[] = {64, 128};
+constexpr const char* ICON_PICTURE = "troll.bmp";
+constexpr const char* ICON_NAME = "rerador.png";
 
-const Picture pictures[] = {
-    {"perso.bmp", 60, 101, 15},
-    {"troll.bmp", 150, 150, 2},
-    {"trollcontent.bmp", 150, 150, 10},
-    {"trollmange.bmp", 150, 150, 12},
-    {"dump.bmp", 143, 94, 8},
-    {"dump2.bmp", 143, 94, 8},
-    {"feed.bmp", 300, 70, 7},
-    {"cannon.bmp", 40, 80, 8},
-    {"bg.bmp", 65, 45, 17},
-};
+bool make_folder(const std::string& path)
+{
+    std::error_code error;
+    std::filesystem::create_directories(path, error);
+    if (error) {
+        std::fprintf(stderr, "make_pictures: cannot create %s: %s\n", path.c_str(),
+                     error.message().c_str());
+        return false;
+    }
+    return true;
+}
+
+bool write_icons(BITMAP* face, const std::string& icon_dir)
+{
+    for (int size : ICON_SIZES) {
+        const std::string folder =
+            icon_dir + "/" + std::to_string(size) + "x" + std::to_string(size);
+        const std::string path = folder + "/" + ICON_NAME;
+        if (!make_folder(folder) || !pictures::write_png(path, pictures::scaled_icon(face, size))) {
+            std::fprintf(stderr, "make_pictures: cannot write %s\n", path.c_str());
+            return false;
+        }
+    }
+    return true;
+}
+
+int make_all(const std::string& data_dir, const std::string& icon_dir)
+{
+    if (!make_folder(data_dir)) {
+        return 1;
+    }
+    for (const pictures::Picture& p : pictures::all_pictures()) {
+        BITMAP* bmp = pictures::draw_picture(p);
+        const std::string path = data_dir + "/" + p.name;
+        bool ok = save_bmp(path.c_str(), bmp, default_palette) == 0;
+        if (!ok) {
+            std::fprintf(stderr, "make_pictures: cannot write %s\n", path.c_str());
+        } else if (std::strcmp(p.name, ICON_PICTURE) == 0) {
+            ok = write_icons(bmp, icon_dir);
+        }
+        destroy_bitmap(bmp);
+        if (!ok) {
+            return 1;
+        }
+    }
+    return 0;
+}
 
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: make_pictures DATA_DIR\n");
+    const bool sheet = argc == 4 && std::strcmp(argv[1], "--contact-sheet") == 0;
+    if (argc != 3 && !sheet) {
+        std::fprintf(stderr,
+                     "usage: make_pictures DATA_DIR ICON_DIR\n"
+                     "       make_pictures --contact-sheet DATA_DIR OUT.png\n");
         return 2;
     }
     if (install_allegro(SYSTEM_NONE, &errno, atexit) != 0) {
@@ -39,17 +84,10 @@ int main(int argc, char** argv)
         return 1;
     }
     set_color_depth(8);
-    for (const Picture& p : pictures) {
-        BITMAP* bmp = create_bitmap(p.w, p.h);
-        clear_to_color(bmp, 0);
-        rectfill(bmp, 2, 2, p.w - 3, p.h - 3, p.colour);
-        const std::string path = std::string(argv[1]) + "/" + p.name;
-        if (save_bmp(path.c_str(), bmp, default_palette) != 0) {
-            std::fprintf(stderr, "make_pictures: cannot write %s\n", path.c_str());
-            return 1;
-        }
-        destroy_bitmap(bmp);
+    set_palette(default_palette);
+    if (sheet) {
+        return pictures::make_contact_sheet(argv[2], argv[3]) ? 0 : 1;
     }
-    return 0;
+    return make_all(argv[1], argv[2]);
 }
 END_OF_MAIN()

@@ -1,0 +1,76 @@
+// The `rerador` command: starts the installed game from its data folder, where
+// it finds its pictures by bare names. Every path is taken from where this
+// launcher really lies (the kernel's answer, symlinks resolved), never from
+// PATH, the caller's folder or argv[0], so that nothing in the caller's
+// environment can make it start another program. No shell is involved, so
+// IFS, CDPATH, BASH_ENV and ENV have nothing to act on.
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "launcher_paths.h"
+
+namespace {
+
+constexpr char SELF_LINK[] = "/proc/self/exe";
+constexpr std::size_t FIRST_PATH_BUFFER = 256;  // bytes; doubled until the path fits
+
+// The folder holding this launcher's real file, or "" when the kernel cannot say.
+std::string own_folder()
+{
+    std::string path(FIRST_PATH_BUFFER, '\0');
+    for (;;) {
+        const ssize_t n = readlink(SELF_LINK, path.data(), path.size());
+        if (n < 0) {
+            return "";
+        }
+        if (static_cast<std::size_t>(n) < path.size()) {
+            path.resize(static_cast<std::size_t>(n));
+            break;
+        }
+        path.resize(path.size() * 2);  // possibly cut short: ask again with more room
+    }
+    const std::size_t slash = path.rfind('/');
+    return slash == 0 ? std::string("/") : path.substr(0, slash);
+}
+
+// An install path as the build recorded it: relative to the launcher's folder,
+// or absolute when the installer chose absolute folders.
+std::string locate(const std::string& folder, const char* recorded)
+{
+    return recorded[0] == '/' ? std::string(recorded) : folder + "/" + recorded;
+}
+
+int fail(const char* what, const std::string& path)
+{
+    std::fprintf(stderr, "rerador: %s %s: %s\n", what, path.c_str(), std::strerror(errno));
+    return 1;
+}
+
+}  // namespace
+
+int main(int argc, char**)
+{
+    if (argc > 1) {
+        std::fputs("usage: rerador\nThe game takes no arguments: it is played on the keyboard.\n",
+                   stderr);
+        return 2;
+    }
+    const std::string folder = own_folder();
+    if (folder.empty()) {
+        return fail("cannot find where the launcher lies through", SELF_LINK);
+    }
+    const std::string data = locate(folder, rerador::DATA_FROM_LAUNCHER);
+    const std::string game = locate(folder, rerador::GAME_FROM_LAUNCHER);
+    if (chdir(data.c_str()) != 0) {
+        return fail("cannot enter the game's data folder", data);
+    }
+    // The environment goes on untouched: the game needs DISPLAY and HOME.
+    char name[] = "rerador";
+    char* const args[] = {name, nullptr};
+    execv(game.c_str(), args);
+    return fail("cannot start the game", game);
+}
