@@ -98,8 +98,13 @@ void compose_frame()
 
 void present_frame()
 {
-    // Copy right after the retrace so that each frame is shown whole.
-    vsync();
+    // Copy right after the retrace so that each frame is shown whole. A loop
+    // with more ticks due is behind and copies at once: the retrace comes no
+    // oftener than the ticks (the X11 driver emulates it on the timer thread),
+    // so waiting for it would keep the loop behind for the rest of the game.
+    if (game_spd_counter <= 1) {
+        vsync();
+    }
     acquire_bitmap(screen);
     blit(vscreen, screen, 0, 0, 0, 0, SCREEN_WIDTH, SCREEN_HEIGHT);
     release_bitmap(screen);

@@ -37,7 +37,8 @@ int fail(const char* what)
     return 1;
 }
 
-// The design's three drivers in turn; false when none gives an 800x600 mode.
+// Windowed first, then the library's own choice, then its safe mode; false
+// when none gives an 800x600 mode.
 bool enter_graphics_mode()
 {
     if (set_gfx_mode(GFX_AUTODETECT_WINDOWED, SCREEN_WIDTH, SCREEN_HEIGHT, 0, 0) == 0) {
@@ -90,12 +91,12 @@ void (*before_tick)() = [] {};
 int main_loop()
 {
     switch (move_everyone()) {
-    case 1:
-        return RESULT_DEFEAT;
-    case 2:
-        return RESULT_VICTORY_LEAVE;
-    default:
-        return get_keypress();
+        case 1:
+            return RESULT_DEFEAT;
+        case 2:
+            return RESULT_VICTORY_LEAVE;
+        default:
+            return get_keypress();
     }
 }
 
@@ -104,10 +105,12 @@ int play()
     int result = RESULT_CONTINUE;
     while (result == RESULT_CONTINUE) {
         // Every tick due is run and drawn before the loop yields: a late
-        // loop catches up with back-to-back tick-and-frame pairs.
+        // loop catches up with back-to-back tick-and-frame pairs. The close
+        // button is heard at every tick, since the emulated retrace keeps the
+        // frames in step with the clock and the counter seldom drains.
         while (game_spd_counter > 0) {
             before_tick();
-            result = main_loop();
+            result = close_requested ? RESULT_LEAVE : main_loop();
             if (result != RESULT_CONTINUE) {
                 break;  // a tick that ends the game draws no frame
             }
@@ -117,7 +120,7 @@ int play()
             --game_spd_counter;
         }
         if (close_requested && result == RESULT_CONTINUE) {
-            result = RESULT_LEAVE;
+            result = RESULT_LEAVE;  // closed while no tick was due
         }
         if (result == RESULT_CONTINUE) {
             yield_processor();
@@ -159,7 +162,8 @@ int run()
 {
     // Without a display the library cannot start, and any further call would crash.
     if (allegro_init() != 0) {
-        return fail("cannot start the Allegro library: no X display could be opened (is DISPLAY set?)");
+        return fail(
+            "cannot start the Allegro library: no X display could be opened (is DISPLAY set?)");
     }
     if (install_keyboard() != 0) {
         allegro_exit();

@@ -24,6 +24,8 @@ using WorldRecords = World;
 TEST_F(WorldRecords, StartValuesOfEveryRecord)
 {
     const StartValue table[] = {
+        {"picture colour conversion", [] { return get_color_conversion(); },
+         COLORCONV_TOTAL | COLORCONV_KEEP_TRANS},
         {"score", [] { return score; }, 0},
         {"cyclecount", [] { return cyclecount; }, 0},
         {"use_cannon", [] { return use_cannon; }, 0},
@@ -74,6 +76,8 @@ TEST_F(WorldRecords, StartValuesOfEveryRecord)
         {"target->timer", [] { return target->timer; }, 300},
         {"wave->x", [] { return wave->x; }, 0},
         {"wave->y", [] { return wave->y; }, 0},
+        {"wave->fx", [] { return wave->fx; }, 0},
+        {"wave->fy", [] { return wave->fy; }, 0},
         {"wave->w", [] { return wave->w; }, 100},
         {"wave->phase", [] { return wave->phase; }, 0},
         {"wave->angle", [] { return wave->angle; }, 0},

@@ -1,0 +1,112 @@
+// The real game binary when it cannot run: no X display, or a picture it
+// cannot do without. Each time it says so in one line on standard error,
+// shuts down cleanly and exits with status 1.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <chrono>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "process.h"
+
+using test_process::Outcome;
+
+namespace {
+
+constexpr auto GAME_LIMIT = std::chrono::seconds(20);
+
+const char* const PICTURES[] = {"perso.bmp",      "troll.bmp",  "trollcontent.bmp",
+                                "trollmange.bmp", "dump.bmp",   "dump2.bmp",
+                                "feed.bmp",       "cannon.bmp", "bg.bmp"};
+
+// A scratch folder with a fresh HOME inside, so that no allegro.cfg of the
+// machine changes the library's behaviour.
+class GameBinary : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        dir_ = test_process::make_temp_dir();
+        home_ = dir_ + "/home";
+        mkdir(home_.c_str(), 0755);
+    }
+    void TearDown() override
+    {
+        test_process::remove_tree(dir_);
+    }
+
+    Outcome start_game(const std::string& cwd, std::vector<std::string> env)
+    {
+        env.push_back("HOME=" + home_);
+        return test_process::run_program(RERADOR_BINARY, cwd, env, GAME_LIMIT, dir_);
+    }
+
+    std::string dir_;
+    std::string home_;
+};
+
+std::string describe(const Outcome& o)
+{
+    return "exited " + std::to_string(o.exited) + ", status " + std::to_string(o.status) +
+           ", signal " + std::to_string(o.signal) + ", timed out " + std::to_string(o.timed_out) +
+           "\nstdout: " + o.out + "\nstderr: " + o.err;
+}
+
+}  // namespace
+
+using NoDisplay = GameBinary;
+
+TEST_F(NoDisplay, OneLineAndStatusOne)
+{
+    struct Case {
+        const char* name;
+        std::string display;  // "DISPLAY" unsets it
+    };
+    const Case cases[] = {
+        {"DISPLAY unset", "DISPLAY"},
+        {"DISPLAY names no server", "DISPLAY=:975"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Outcome outcome = start_game(RERADOR_DATA_DIR, {c.display});
+        ASSERT_TRUE(outcome.exited) << describe(outcome);
+        EXPECT_EQ(outcome.status, 1);
+        EXPECT_EQ(outcome.out, "");
+        EXPECT_EQ(test_process::count_lines(outcome.err), 1) << outcome.err;
+        EXPECT_EQ(outcome.err.back(), '\n');
+        EXPECT_NE(outcome.err.find("display"), std::string::npos) << outcome.err;
+    }
+}
+
+// Run from a folder holding every picture but one (missing, or a file that
+// is no picture): the game stops before play, having printed only its
+// start line, and names the picture.
+TEST_F(GameBinary, StopsOnAMissingOrUnreadablePicture)
+{
+    for (const char* broken : PICTURES) {
+        if (std::string(broken) == "feed.bmp") {
+            continue;  // the game plays on without its hint
+        }
+        for (bool unreadable : {false, true}) {
+            SCOPED_TRACE(std::string(broken) + (unreadable ? " unreadable" : " missing"));
+            const std::string folder = dir_ + "/" + broken + (unreadable ? ".bad" : ".gone");
+            mkdir(folder.c_str(), 0755);
+            for (const char* name : PICTURES) {
+                if (name != broken) {
+                    std::ifstream from(std::string(RERADOR_DATA_DIR) + "/" + name,
+                                       std::ios::binary);
+                    std::ofstream(folder + "/" + name, std::ios::binary) << from.rdbuf();
+                } else if (unreadable) {
+                    std::ofstream(folder + "/" + name) << "BM but nothing more\n";
+                }
+            }
+            const Outcome outcome = start_game(folder, {});
+            ASSERT_TRUE(outcome.exited) << describe(outcome);
+            EXPECT_EQ(outcome.status, 1);
+            EXPECT_EQ(outcome.out, "Calling game()\n");
+            EXPECT_EQ(test_process::count_lines(outcome.err), 1) << outcome.err;
+            EXPECT_NE(outcome.err.find(broken), std::string::npos) << outcome.err;
+        }
+    }
+}

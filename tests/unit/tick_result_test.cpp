@@ -1,0 +1,58 @@
+// One logic tick's result: the world step's end wins over the keyboard, which
+// is then not read; otherwise Escape held leaves.
+#include <allegro.h>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <initializer_list>
+
+#include "display.h"
+#include "shell.h"
+#include "tuning.h"
+#include "world_fixture.h"
+
+using namespace rerador;
+
+namespace {
+
+struct TickCase {
+    const char* name;
+    std::function<void()> arrange;
+    std::initializer_list<int> held;
+    int result;
+};
+
+}  // namespace
+
+using TickResult = World;
+
+TEST_F(TickResult, WorldEndsBeforeTheKeyboardIsRead)
+{
+    // The victory screen is answered at once by the keys already held.
+    auto* const saved_wait = wait_for_keys;
+    wait_for_keys = [](std::initializer_list<int>) {};
+    const TickCase cases[] = {
+        {"quiet tick", [] {}, {}, RESULT_CONTINUE},
+        {"Escape held", [] {}, {KEY_ESC}, RESULT_LEAVE},
+        {"energy gone, Escape held", [] { perso->energy = 0; }, {KEY_ESC}, RESULT_DEFEAT},
+        {"field flooded, Escape held",
+         [] { flooding_rerador->level = FLOOD_DEFEAT_LEVEL; },
+         {KEY_ESC},
+         RESULT_DEFEAT},
+        {"victory screen left with Escape",
+         [] { score = VICTORY_SCORE + 1; },
+         {KEY_ESC},
+         RESULT_VICTORY_LEAVE},
+    };
+    for (const TickCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        c.arrange();
+        for (int k : c.held) {
+            key[k] = 1;
+        }
+        EXPECT_EQ(main_loop(), c.result);
+    }
+    wait_for_keys = saved_wait;
+}
