@@ -218,8 +218,9 @@ void draw_flood()
         if (is_far_streak_column(i) && e - FAR_STREAK_DEPTH > n.y) {
             draw_streak(x - 1, e - FAR_STREAK_DEPTH, e - FAR_STREAK_DEPTH + 1);
         }
-        for (int r = e - 1; r >= body_end; --r) {
-            putpixel(vscreen, x, r, COLOUR_POOL_BODY);
+        // The fill between the surface and the body, as one clipped span.
+        if (e - 1 >= body_end) {
+            vline(vscreen, x, body_end, e - 1, COLOUR_POOL_BODY);
         }
     }
     // A bubble's y counts from the surface; those too close to the top are hidden.
@@ -278,8 +279,8 @@ void draw_tank()
         if (is_far_streak_column(i) && t.level > FAR_STREAK_DEPTH + SURFACE_AMPLITUDE) {
             draw_streak(x - 1, e + FAR_STREAK_DEPTH, e + FAR_STREAK_DEPTH - 1);
         }
-        for (int r = e + 1; r <= body_top; ++r) {
-            putpixel(vscreen, x, r, COLOUR_POOL_BODY);
+        if (e + 1 <= body_top) {
+            vline(vscreen, x, e + 1, body_top, COLOUR_POOL_BODY);
         }
     }
     for (int k = 0; k < TANK_BUBBLES; ++k) {

@@ -85,7 +85,11 @@ bool are_clocks_running()
     return clocks_running;
 }
 
-void (*yield_processor)() = [] { rest(0); };
+// rest(0) returns after some 58 microseconds under X11, so an idle loop built
+// on it would wake thousands of times a second; a millisecond's sleep gives
+// the processor back and still starts every tick within about a millisecond.
+constexpr unsigned int IDLE_REST_MS = 1;
+void (*yield_processor)() = [] { rest(IDLE_REST_MS); };
 void (*before_tick)() = [] {};
 
 int main_loop()

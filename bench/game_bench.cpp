@@ -1,0 +1,159 @@
+// The game's own loop on a busy world, measured the way the baseline is:
+// ticks per second, processor time per second, and the cost of each part of
+// a tick and a frame. Usage: rerador-bench-game SECONDS [rest0|rest1]
+// Run from the data folder, in an X server.
+#include <allegro.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
+#include "bench_common.h"
+#include "action.h"
+#include "display.h"
+#include "game.h"
+#include "shell.h"
+#include "world.h"
+
+using namespace rerador;
+
+namespace {
+
+bench::Yield chosen_yield = nullptr;
+long yields = 0;
+
+constexpr double SEGMENT_SECONDS = 8.0;  // play between refreshes of the world
+constexpr int BUSY_SCORE = 9000;         // unlocked, far from victory
+
+// A world with everything moving: cannon unlocked and firing, a wave in
+// flight, the flood high enough for its streaks, the tank half full.
+void make_busy()
+{
+    score = BUSY_SCORE;
+    use_cannon = 1;
+    cannon->cooldown = 0;
+    perso->energy = 1000;
+    perso->x = 300;
+    perso->y = 300;
+    flooding_rerador->level = 220;
+    troll_rerador->level = 250;
+    bucket->content = 120;
+    perso->flags |= FLAG_SPEED_DIRTY;
+    fire_wave();
+}
+
+// The player: walks left and right, keeps firing and sweeps the aim, as
+// key presses only, the way the keyboard driver delivers them.
+void hold_keys_for(double seconds, std::atomic<bool>& stop)
+{
+    const double until = bench::wall_seconds() + seconds;
+    bool right = false;
+    while (bench::wall_seconds() < until && !stop) {
+        right = !right;
+        key[KEY_RIGHT] = right;
+        key[KEY_LEFT] = !right;
+        key[KEY_LSHIFT] = 1;
+        key[KEY_LCONTROL] = right;
+        key[KEY_ALT] = !right;
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    }
+    key[KEY_ESC] = 1;
+}
+
+void release_keys()
+{
+    for (int k = 0; k < KEY_MAX; ++k) {
+        key[k] = 0;
+    }
+}
+
+template <typename F>
+double microseconds_each(int repeats, F&& f)
+{
+    using clock = std::chrono::steady_clock;
+    const auto t0 = clock::now();
+    for (int i = 0; i < repeats; ++i) {
+        f();
+    }
+    return std::chrono::duration<double, std::micro>(clock::now() - t0).count() / repeats;
+}
+
+// Costs of the parts, measured with the clocks stopped.
+void measure_parts()
+{
+    constexpr int REPEATS = 2000;
+    make_busy();
+    key[KEY_RIGHT] = 1;
+    key[KEY_LSHIFT] = 1;
+    const double tick_us = microseconds_each(REPEATS, [] {
+        if (main_loop() != RESULT_CONTINUE || flooding_rerador->level > 400) {
+            make_busy();
+        }
+        ++cyclecount;
+    });
+    release_keys();
+    const double compose_us = microseconds_each(REPEATS, [] { compose_frame(); });
+    const double copy_us =
+        microseconds_each(REPEATS / 4, [] { blit(vscreen, screen, 0, 0, 0, 0, 800, 600); });
+    std::printf("parts tick_us=%.3f compose_us=%.3f copy_us=%.3f\n", tick_us, compose_us,
+                copy_us);
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    const double seconds = argc > 1 ? std::atof(argv[1]) : 20.0;
+    chosen_yield = bench::yield_named(argc > 2 ? argv[2] : "rest0");
+    yield_processor = [] {
+        ++yields;
+        chosen_yield();
+    };
+    if (!bench::open_window()) {
+        return 1;
+    }
+    vscreen = create_bitmap(800, 600);
+    allocate_memory();
+    if (fill_data() != 0) {
+        return 1;
+    }
+    measure_parts();
+
+    bench::CpuSampler sampler;
+    sampler.start();
+    long ticks = 0;
+    double wall = 0;
+    double cpu = 0;
+    while (wall < seconds) {
+        make_busy();
+        release_keys();
+        std::atomic<bool> stop{false};
+        std::thread player(hold_keys_for, std::min(SEGMENT_SECONDS, seconds - wall + 0.01),
+                           std::ref(stop));
+        const std::int32_t ticks0 = cyclecount;
+        const double cpu0 = bench::cpu_seconds();
+        const double t0 = bench::wall_seconds();
+        game_spd_counter = 1;
+        start_clocks();
+        const int result = play();
+        stop_clocks();
+        stop = true;
+        player.join();
+        wall += bench::wall_seconds() - t0;
+        cpu += bench::cpu_seconds() - cpu0;
+        ticks += cyclecount - ticks0;
+        if (result != RESULT_LEAVE) {
+            std::fprintf(stderr, "bench: the busy world ended with result %d\n", result);
+        }
+    }
+    sampler.stop();
+    bench::report("game", ticks / wall, cpu / wall, sampler.per_second(), bench::peak_rss_kib());
+    std::printf("game yields_per_s=%.1f\n", yields / wall);
+    free_memory();
+    destroy_bitmap(vscreen);
+    set_gfx_mode(GFX_TEXT, 0, 0, 0, 0);
+    allegro_exit();
+    return 0;
+}
+END_OF_MAIN()
