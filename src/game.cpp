@@ -41,9 +41,38 @@ namespace {
 // The state of the Pause key when the keyboard commands last acted on it.
 bool pause_key_seen = false;
 
-// Loads one picture by its bare name; nullptr when it cannot be read.
+// The library loads a BMP file that ends early without complaint, making up
+// the missing rows from its end-of-file value. A file shorter than the size
+// its own header declares is therefore refused; a header of 0 declares none.
+bool is_cut_short(const char* name)
+{
+    constexpr long SIZE_FIELD_END = 6;  // bytes: the "BM" mark, then the 32-bit file size
+    std::FILE* file = std::fopen(name, "rb");
+    if (file == nullptr) {
+        return false;  // the loader reports it
+    }
+    unsigned char head[SIZE_FIELD_END] = {};
+    const std::size_t got = std::fread(head, 1, sizeof head, file);
+    std::fseek(file, 0, SEEK_END);
+    const long size = std::ftell(file);
+    std::fclose(file);
+    if (got < 2 || head[0] != 'B' || head[1] != 'M') {
+        return false;  // not a BMP at all: the loader refuses it
+    }
+    if (got < sizeof head) {
+        return true;
+    }
+    const unsigned long declared =
+        head[2] | (head[3] << 8) | (head[4] << 16) | (static_cast<unsigned long>(head[5]) << 24);
+    return size >= 0 && static_cast<unsigned long>(size) < declared;
+}
+
+// Loads one picture by its bare name; nullptr when it cannot be read whole.
 BITMAP* load_picture(const char* name)
 {
+    if (is_cut_short(name)) {
+        return nullptr;
+    }
     return load_bitmap(name, nullptr);
 }
 

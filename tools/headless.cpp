@@ -1,0 +1,280 @@
+// Plays the game without a window, tick by tick, from a key script or a
+// seeded random player, and prints the world state and a summary. The same
+// input always gives the same output.
+//
+//   rerador-headless [--data DIR] --script FILE [--score N] [--every N] [--compose N] [--check]
+//   rerador-headless [--data DIR] --random SEED [--ticks N] [--score N] [--every N] [--compose N]
+//                    [--check]
+//   rerador-headless [--data DIR] --soak TICKS [--seed FIRST] [--compose N] [--game-limit N]
+//
+// --soak plays one game after another (random players seeded FIRST, FIRST+1,
+// ...) until TICKS ticks have run, checking the world's limits after every
+// tick; some games start with a head start of points (see head_start). Exit status: 0, 1 on bad
+// usage or pictures, 3 when a limit was broken.
+#include "headless.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "display.h"
+#include "world.h"
+
+using namespace rerador;
+
+namespace {
+
+constexpr int STATUS_BAD_SETUP = 1;
+constexpr int STATUS_BROKEN_LIMIT = 3;
+constexpr std::time_t CLOCK_START = 1000000000;  // s: any fixed moment serves
+constexpr long long DEFAULT_RANDOM_TICKS = 3000;
+constexpr long long DEFAULT_GAME_LIMIT = 200000;  // ticks of one soak game
+
+struct Options {
+    std::string data;
+    std::string script;
+    bool random = false;
+    std::uint32_t seed = 1;
+    long long ticks = -1;
+    std::int32_t score = 0;  // points at the start, to begin late in the game
+    long long soak = 0;
+    long long every = 0;
+    long long compose = 0;
+    long long game_limit = DEFAULT_GAME_LIMIT;
+    bool check = false;
+};
+
+int usage()
+{
+    std::fputs(
+        "usage: rerador-headless [--data DIR] (--script FILE | --random SEED [--ticks N]\n"
+        "                        | --soak TICKS [--seed FIRST] [--game-limit N])\n"
+        "                        [--score N] [--every N] [--compose N] [--check]\n",
+        stderr);
+    return STATUS_BAD_SETUP;
+}
+
+bool parse_options(int argc, char** argv, Options& o)
+{
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--check") {
+            o.check = true;
+            continue;
+        }
+        if (i + 1 >= argc) {
+            return false;
+        }
+        const char* value = argv[++i];
+        if (arg == "--data") {
+            o.data = value;
+        } else if (arg == "--script") {
+            o.script = value;
+        } else if (arg == "--random") {
+            o.random = true;
+            o.seed = static_cast<std::uint32_t>(std::strtoul(value, nullptr, 10));
+        } else if (arg == "--seed") {
+            o.seed = static_cast<std::uint32_t>(std::strtoul(value, nullptr, 10));
+        } else if (arg == "--score") {
+            o.score = std::atoi(value);
+        } else if (arg == "--ticks") {
+            o.ticks = std::atoll(value);
+        } else if (arg == "--soak") {
+            o.soak = std::atoll(value);
+        } else if (arg == "--every") {
+            o.every = std::atoll(value);
+        } else if (arg == "--compose") {
+            o.compose = std::atoll(value);
+        } else if (arg == "--game-limit") {
+            o.game_limit = std::atoll(value);
+        } else {
+            return false;
+        }
+    }
+    const int modes = int{!o.script.empty()} + int{o.random} + int{o.soak > 0};
+    return modes == 1 && o.game_limit > 0;
+}
+
+// Reports every limit the world breaks after a tick; true when all hold.
+bool report_limits(long long game_seed)
+{
+    const std::vector<std::string> broken = broken_invariants();
+    for (const std::string& what : broken) {
+        std::printf("limit broken: seed %lld tick %d: %s\n  %s\n", game_seed, cyclecount,
+                    what.c_str(), format_state().c_str());
+    }
+    return broken.empty();
+}
+
+// The frame of the tick just completed, drawn into the back buffer only.
+void compose_if_due(const Options& o, int result)
+{
+    if (o.compose > 0 && result == RESULT_CONTINUE && cyclecount % o.compose == 0) {
+        compose_frame();
+    }
+}
+
+// One game from a script or a random player; prints states and a summary.
+int play_one(const Options& o)
+{
+    std::vector<HeldKeys> script;
+    if (!o.script.empty()) {
+        std::ifstream in(o.script);
+        std::string error;
+        if (!in) {
+            std::fprintf(stderr, "rerador-headless: cannot read the script %s\n", o.script.c_str());
+            return STATUS_BAD_SETUP;
+        }
+        if (!load_key_script(in, script, error)) {
+            std::fprintf(stderr, "rerador-headless: %s: %s\n", o.script.c_str(), error.c_str());
+            return STATUS_BAD_SETUP;
+        }
+    }
+    const long long limit = o.random ? (o.ticks >= 0 ? o.ticks : DEFAULT_RANDOM_TICKS)
+                                     : static_cast<long long>(script.size());
+    install_headless_seams(CLOCK_START);
+    if (new_world() != 0) {
+        end_world();
+        return STATUS_BAD_SETUP;
+    }
+    score = o.score;
+    RandomPlayer player(o.seed);
+    int result = RESULT_CONTINUE;
+    long long ticks = 0;
+    bool limits_held = true;
+    while (result == RESULT_CONTINUE && ticks < limit) {
+        const HeldKeys keys = o.random ? player.next_keys() : script[ticks];
+        result = run_tick(keys);
+        ++ticks;
+        if (o.check) {
+            limits_held = report_limits(o.seed) && limits_held;
+        }
+        compose_if_due(o, result);
+        if (o.every > 0 && (result != RESULT_CONTINUE || ticks % o.every == 0)) {
+            std::printf("%s\n", format_state().c_str());
+        }
+    }
+    std::printf("summary: ticks %lld score %d result %s boxes %d\n", ticks, score,
+                result == RESULT_CONTINUE ? "playing" : result_name(result), boxes_answered());
+    end_world();
+    return limits_held ? 0 : STATUS_BROKEN_LIMIT;
+}
+
+struct SoakTotals {
+    long long games = 0;
+    long long ticks = 0;
+    long long frames = 0;
+    long long defeats = 0;
+    long long leaves = 0;
+    long long cut = 0;
+    long long unlocked = 0;
+    long long victories = 0;
+    long long boxes = 0;
+    long long broken = 0;
+    int best_score = 0;
+};
+
+// The random player seldom gets past a few thousand points, so some games
+// start late in the game: the cannon, its target and wave, and the victory
+// screen are then played under the same checks as the rest.
+std::int32_t head_start(std::uint32_t seed)
+{
+    constexpr std::int32_t NEAR_VICTORY = 31990;  // points: 11 short of the victory screen
+    constexpr std::int32_t NEAR_UNLOCK = 7990;    // points: 11 short of the cannon
+    if (seed % 8 == 7) {
+        return NEAR_VICTORY;
+    }
+    return seed % 4 == 3 ? NEAR_UNLOCK : 0;
+}
+
+// One soak game; false when the world could not be set up.
+bool soak_game(const Options& o, std::uint32_t seed, long long budget, SoakTotals& t)
+{
+    install_headless_seams(CLOCK_START + seed);
+    if (new_world() != 0) {
+        end_world();
+        return false;
+    }
+    score = head_start(seed);
+    const std::int32_t start_score = score;
+    RandomPlayer player(seed);
+    int result = RESULT_CONTINUE;
+    long long ticks = 0;
+    const long long limit = std::min(budget, o.game_limit);
+    while (result == RESULT_CONTINUE && ticks < limit) {
+        result = run_tick(player.next_keys());
+        ++ticks;
+        if (!report_limits(seed)) {
+            ++t.broken;
+            break;
+        }
+        if (o.compose > 0 && result == RESULT_CONTINUE && cyclecount % o.compose == 0) {
+            compose_frame();
+            ++t.frames;
+        }
+    }
+    std::printf("game seed %u start %d ticks %lld score %d result %s\n", seed, start_score, ticks,
+                score, result == RESULT_CONTINUE ? "cut" : result_name(result));
+    ++t.games;
+    t.ticks += ticks;
+    t.defeats += result == RESULT_DEFEAT;
+    t.leaves += result == RESULT_LEAVE || result == RESULT_VICTORY_LEAVE;
+    t.cut += result == RESULT_CONTINUE;
+    t.unlocked += use_cannon != 0;
+    t.victories += game_ended != 0;
+    t.boxes += boxes_answered();
+    t.best_score = std::max(t.best_score, score);
+    end_world();
+    return true;
+}
+
+int soak(const Options& o)
+{
+    SoakTotals t;
+    for (std::uint32_t seed = o.seed; t.ticks < o.soak; ++seed) {
+        if (!soak_game(o, seed, o.soak - t.ticks, t)) {
+            return STATUS_BAD_SETUP;
+        }
+    }
+    std::printf(
+        "soak: games %lld ticks %lld frames %lld defeats %lld leaves %lld cut %lld unlocked %lld "
+        "victories %lld boxes %lld best-score %d broken-limits %lld\n",
+        t.games, t.ticks, t.frames, t.defeats, t.leaves, t.cut, t.unlocked, t.victories, t.boxes,
+        t.best_score, t.broken);
+    return t.broken == 0 ? 0 : STATUS_BROKEN_LIMIT;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    Options options;
+    if (!parse_options(argc, argv, options)) {
+        return usage();
+    }
+    // The script is named from where the tool was started, the pictures from the data folder.
+    if (!options.script.empty() && options.script.front() != '/') {
+        char here[4096];
+        if (getcwd(here, sizeof here) != nullptr) {
+            options.script = std::string(here) + "/" + options.script;
+        }
+    }
+    if (!options.data.empty() && chdir(options.data.c_str()) != 0) {
+        std::fprintf(stderr, "rerador-headless: cannot enter the data folder %s\n",
+                     options.data.c_str());
+        return STATUS_BAD_SETUP;
+    }
+    if (!start_headless_library()) {
+        std::fputs("rerador-headless: cannot start the Allegro library\n", stderr);
+        return STATUS_BAD_SETUP;
+    }
+    const int status = options.soak > 0 ? soak(options) : play_one(options);
+    stop_headless_library();
+    return status;
+}
+END_OF_MAIN()
