@@ -16,3 +16,10 @@ add_custom_target(balance
 add_executable(rerador-bot-demo tools/bot_demo.cpp)
 target_link_libraries(rerador-bot-demo PRIVATE rerador_core)
 add_dependencies(rerador-bot-demo pictures)
+
+if(RERADOR_TESTS)
+  # The bot's whole game of seed 1, past the victory, with the world's limits
+  # checked after every tick: the late game that random players seldom reach.
+  add_test(NAME bot_game_limits
+    COMMAND rerador-headless --data ${RERADOR_DATA_DIR} --bot 1 --ticks 25000 --check)
+endif()

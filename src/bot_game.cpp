@@ -1,13 +1,9 @@
 #include "bot_game.h"
 
-#include <allegro.h>
-
-#include <initializer_list>
-
 #include "bot.h"
 #include "display.h"
 #include "game.h"
-#include "shell.h"
+#include "headless.h"
 #include "tuning.h"
 #include "world.h"
 
@@ -17,24 +13,6 @@ namespace {
 
 constexpr std::int64_t SEEDED_CLOCK_BASE = 1'800'000'000;  // s: some second in 2027
 constexpr std::int64_t SEEDED_CLOCK_STRIDE = 7919;         // s between two seeds' clocks
-
-std::int64_t game_clock = SEEDED_CLOCK_BASE;
-
-std::time_t fixed_clock()
-{
-    return static_cast<std::time_t>(game_clock);
-}
-
-// A box screen is answered at once, as a player who reads it and presses on:
-// the keys the bot holds decide what the screen's caller sees afterwards.
-void answer_at_once(std::initializer_list<int>) {}
-
-void release_every_key()
-{
-    for (int k = 0; k < KEY_MAX; ++k) {
-        key[k] = 0;
-    }
-}
 
 // One tick's score gain is the unit emptied (0 or 1) plus 1000 per meal and
 // 500 per hit, at most one of each: the gain alone tells them apart.
@@ -58,12 +36,12 @@ void sample(BotGame& game, std::int32_t tick)
 bool play_tick(BotGame& game, BotMemory& memory, const BotGameOptions& options)
 {
     const std::int32_t tick = cyclecount;
-    hold_keys(bot_decide(look(), memory));
+    const HeldKeys keys = bot_decide(look(), memory).scancodes();
     const std::int32_t score_before = score;
     const std::uint32_t half_bite_before = perso->flags & FLAG_HALF_BITE;
     const std::uint8_t unlocked_before = use_cannon;
 
-    const int result = main_loop();
+    const int result = run_tick(keys);
     note_score_gain(game, tick, score - score_before);
     game.bites += (perso->flags & FLAG_HALF_BITE) != half_bite_before ? 1 : 0;
     if (use_cannon != 0 && unlocked_before == 0) {
@@ -79,7 +57,6 @@ bool play_tick(BotGame& game, BotMemory& memory, const BotGameOptions& options)
         game.ending = Ending::victory;
         return false;
     }
-    ++cyclecount;
     if (cyclecount % options.sample_every == 0) {
         sample(game, cyclecount);
     }
@@ -115,13 +92,8 @@ BotGame play_bot_game(const BotGameOptions& options, std::string* error)
     // The seams are put back afterwards, so a caller's own game is untouched.
     const auto own_clock = wall_clock;
     const auto own_wait = wait_for_keys;
-    game_clock = seeded_wall_clock(options.seed);
-    wall_clock = fixed_clock;
-    wait_for_keys = answer_at_once;
-    release_every_key();
-
-    allocate_memory();
-    if (fill_data() == 0) {
+    install_headless_seams(static_cast<std::time_t>(seeded_wall_clock(options.seed)));
+    if (new_world() == 0) {
         sample(game, 0);
         BotMemory memory(options.seed, options.fires);
         while (play_tick(game, memory, options)) {
@@ -131,8 +103,7 @@ BotGame play_bot_game(const BotGameOptions& options, std::string* error)
     } else if (error != nullptr) {
         *error = "the pictures are missing from the working directory";
     }
-    free_memory();
-    release_every_key();
+    end_world();
     wall_clock = own_clock;
     wait_for_keys = own_wait;
     return game;

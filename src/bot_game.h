@@ -46,12 +46,14 @@ struct BotGame {
     std::vector<BotSample> samples;
 };
 
-// The wall-clock second a seeded game pretends to start at: the target's
-// moves depend on it, so fixing it makes the game repeatable.
+// The wall-clock second a seeded game starts at (the clock then runs with
+// the ticks): the target's moves depend on it, so fixing it makes the game
+// repeatable.
 std::int64_t seeded_wall_clock(std::uint32_t seed);
 
-// Plays one game with the bot. The library must be up (a memory `screen` is
-// enough), the pictures in the working directory and `vscreen` free to use.
+// Plays one game with the bot through the headless driver, box screens
+// answered with Enter. The library must be up (start_headless_library), and
+// the pictures in the working directory.
 // A game that cannot be set up comes back with end_tick 0 and `error` set.
 BotGame play_bot_game(const BotGameOptions& options, std::string* error = nullptr);
 

@@ -6,21 +6,16 @@
 //
 // Run it from the folder with the game's pictures (build/data); the build's
 // `balance` target does exactly that and writes into docs/.
-#include <allegro.h>
-
-#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "balance_report.h"
 #include "bot_game.h"
-#include "tuning.h"
-#include "world.h"
+#include "headless.h"
 
 namespace {
 
@@ -84,19 +79,6 @@ bool parse_options(int argc, char** argv, Options& options)
     return true;
 }
 
-// The library without a window: memory bitmaps stand in for the screen.
-bool start_library()
-{
-    if (install_allegro(SYSTEM_NONE, &errno, std::atexit) != 0) {
-        std::fputs("rerador-balance: cannot start the Allegro library\n", stderr);
-        return false;
-    }
-    set_color_depth(rerador::COLOUR_DEPTH);
-    screen = create_bitmap(rerador::SCREEN_WIDTH, rerador::SCREEN_HEIGHT);
-    rerador::vscreen = create_bitmap(rerador::SCREEN_WIDTH, rerador::SCREEN_HEIGHT);
-    return screen != nullptr && rerador::vscreen != nullptr;
-}
-
 bool write_file(const std::string& path, const std::string& text)
 {
     std::ofstream file(path, std::ios::binary);
@@ -128,14 +110,9 @@ bool play_all(const Options& options, bool fires, std::vector<BotGame>& games)
     return true;
 }
 
-}  // namespace
-
-int main(int argc, char** argv)
+// Plays the games and writes the page and the charts; the exit status.
+int balance_run(const Options& options)
 {
-    Options options;
-    if (!parse_options(argc, argv, options) || !start_library()) {
-        return 2;
-    }
     std::vector<BotGame> games;
     std::vector<BotGame> games_without_cannon;
     if (!play_all(options, true, games) || !play_all(options, false, games_without_cannon)) {
@@ -153,4 +130,21 @@ int main(int argc, char** argv)
     std::printf("wrote %sbalance.md, %s%s and %s%s\n", dir.c_str(), dir.c_str(),
                 report.game_chart_name.c_str(), dir.c_str(), report.victory_chart_name.c_str());
     return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    Options options;
+    if (!parse_options(argc, argv, options)) {
+        return 2;
+    }
+    if (!rerador::start_headless_library()) {
+        std::fputs("rerador-balance: cannot start the Allegro library\n", stderr);
+        return 1;
+    }
+    const int status = balance_run(options);
+    rerador::stop_headless_library();
+    return status;
 }

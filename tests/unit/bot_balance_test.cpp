@@ -12,12 +12,12 @@ using rerador::BotGame;
 using rerador::Ending;
 
 // Spans around what the balance run saw over seeds 1 to 20: the unlock came
-// between ticks 7199 and 7739, the victory between 16450 and 20845. The room
+// between ticks 7199 and 7739, the victory between 15855 and 20781. The room
 // to spare (a fifth to a quarter either way) covers the bot's seeded hesitations,
 // not a different game.
 constexpr std::int32_t UNLOCK_EARLIEST = 5500;    // ticks
 constexpr std::int32_t UNLOCK_LATEST = 9500;      // ticks
-constexpr std::int32_t VICTORY_EARLIEST = 13000;  // ticks
+constexpr std::int32_t VICTORY_EARLIEST = 12500;  // ticks
 constexpr std::int32_t VICTORY_LATEST = 26000;    // ticks
 
 TEST(BotBalance, AFewSeedsUnlockTheCannonAndWinInTheMeasuredSpans)
