@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   g++ cmake make pkg-config
-  liballegro4-dev zlib1g-dev
+  liballegro4-dev libx11-dev zlib1g-dev
   googletest libgtest-dev libbenchmark-dev
   xvfb xauth xdotool x11-utils x11-apps imagemagick
   dpkg-dev desktop-file-utils

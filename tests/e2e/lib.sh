@@ -1,0 +1,245 @@
+# Harness of the end-to-end scenarios: a private X server, the game started
+# as a player starts it, real key events, screenshots read at known pixels.
+# Every process is started here, remembered by its id and ended by it; every
+# wait has a deadline.
+#
+# Needs: RERADOR_GAME (the built game), RERADOR_DATA (its data folder),
+# E2E_PROBE (the probe helper). RERADOR_SCREENSHOTS=DIR keeps the scenarios'
+# named screenshots there as PNG.
+
+: "${RERADOR_GAME:?path of the built game}"
+: "${RERADOR_DATA:?data folder of the game}"
+: "${E2E_PROBE:?path of the probe helper}"
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/rerador-e2e.XXXXXX")
+xvfb_pid=
+game_pid=
+game_status=
+window=
+game_started_ms=
+
+# Colours as a screenshot shows the default palette's indices.
+readonly BLACK="0 0 0"          # 0
+readonly BLUE="0 0 170"         # 1
+readonly GREEN="0 170 0"        # 2
+readonly RED="170 0 0"          # 4
+readonly CYAN="125 255 255"     # 76
+readonly POOL_SURFACE="113 69 56"  # 137
+readonly STOMACH_FRAME="65 0 16"   # 183
+readonly BUCKET_FILL="32 65 0"     # 190
+readonly POOL_BODY="65 48 32"      # 210
+readonly WHITE="255 255 255"       # 255
+
+fail() {
+  echo "FAIL: $*" >&2
+  exit 1
+}
+
+note() {
+  echo "-- $*"
+}
+
+# Runs a tool of the X server's side with a time limit.
+bounded() {
+  timeout 10 "$@" || fail "$* failed or took more than 10 s"
+}
+
+now_ms() {
+  local t=${EPOCHREALTIME/./}
+  echo $((t / 1000))
+}
+
+# Starts Xvfb on a display number it chooses itself.
+start_x() {
+  local file="$work/display" deadline=$(($(now_ms) + 10000))
+  Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3>"$file" >"$work/xvfb.log" 2>&1 &
+  xvfb_pid=$!
+  until [ -s "$file" ]; do
+    kill -0 "$xvfb_pid" 2>/dev/null || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+    [ "$(now_ms)" -lt "$deadline" ] || fail "Xvfb gave no display number within 10 s"
+    sleep 0.05
+  done
+  export DISPLAY=":$(head -n1 "$file")"
+}
+
+stop_x() {
+  [ -n "$xvfb_pid" ] || return 0
+  kill "$xvfb_pid" 2>/dev/null || true
+  wait "$xvfb_pid" 2>/dev/null || true
+  xvfb_pid=
+}
+
+# Starts the game exactly as the README's play command does: from its data
+# folder, no arguments; with a fresh HOME so no stray allegro.cfg counts.
+# Extra arguments change its environment, as env(1) takes them.
+start_game() {
+  mkdir -p "$work/home"
+  (cd "$RERADOR_DATA" && exec env "$@" HOME="$work/home" "$RERADOR_GAME" \
+      >"$work/stdout" 2>"$work/stderr") &
+  game_pid=$!
+  game_status=
+  window=
+  game_started_ms=$(now_ms)
+}
+
+game_running() {
+  [ -z "$game_status" ] && kill -0 "$game_pid" 2>/dev/null
+}
+
+# Waits up to SECONDS for the game to end; its exit status lands in
+# game_status. Returns 1 when it is still running then.
+wait_game_end() {
+  local deadline=$(($(now_ms) + ${1} * 1000))
+  while kill -0 "$game_pid" 2>/dev/null; do
+    [ "$(now_ms)" -lt "$deadline" ] || return 1
+    sleep 0.02
+  done
+  if [ -z "$game_status" ]; then
+    game_status=0
+    wait "$game_pid" || game_status=$?
+  fi
+  return 0
+}
+
+# Ends the game if it still runs: as a player closes the window first (the
+# library does not shut down cleanly on a signal), by signals after that.
+stop_game() {
+  [ -n "$game_pid" ] || return 0
+  if game_running && [ -n "$window" ] && [ -n "$xvfb_pid" ]; then
+    timeout 5 "$E2E_PROBE" close "$window" 2>/dev/null || true
+    wait_game_end 3 || true
+  fi
+  if game_running; then
+    kill "$game_pid" 2>/dev/null || true
+    wait_game_end 3 || { kill -KILL "$game_pid" 2>/dev/null || true; wait_game_end 5 || true; }
+  fi
+  game_pid=
+  window=
+}
+
+cleanup() {
+  stop_game
+  stop_x
+  if [ "${E2E_KEEP:-}" = 1 ]; then
+    echo "kept: $work"
+  else
+    rm -rf "$work"
+  fi
+}
+trap cleanup EXIT
+
+# Waits for the game's window and gives it the keyboard focus; then waits
+# for the first frames to be on the screen.
+wait_window() {
+  local deadline=$(($(now_ms) + 10000))
+  window=
+  until [ -n "$window" ]; do
+    game_running || fail "the game ended before its window appeared: $(cat "$work/stderr")"
+    [ "$(now_ms)" -lt "$deadline" ] || fail "no game window within 10 s"
+    window=$(timeout 5 xdotool search --onlyvisible --classname allegro 2>/dev/null | head -n1 || true)
+    [ -n "$window" ] || sleep 0.05
+  done
+  bounded xdotool mousemove 400 300
+  bounded xdotool windowfocus --sync "$window"
+  wait_for_line "Calling game()" 10
+  sleep 0.3
+}
+
+# Sleeps until the now_ms clock reads MS (at once when that has passed).
+sleep_until() {
+  local left=$(($1 - $(now_ms)))
+  [ "$left" -gt 0 ] || return 0
+  sleep "$((left / 1000)).$(printf '%03d' $((left % 1000)))"
+}
+
+# Waits up to SECONDS for an exact line on the game's standard output.
+wait_for_line() {
+  local line=$1 deadline=$(($(now_ms) + $2 * 1000))
+  until grep -qxF -- "$line" "$work/stdout"; do
+    [ "$(now_ms)" -lt "$deadline" ] || fail "no \"$line\" on standard output within $2 s"
+    sleep 0.02
+  done
+}
+
+# Holds KEYS (one or several keysyms) for SECONDS, 0.1 by default: a held key
+# is seen by the game's 50 Hz poll, a bare tap may fall between two polls.
+press() {
+  local hold=0.1
+  if [[ $1 =~ ^[0-9.]+$ ]]; then
+    hold=$1
+    shift
+  fi
+  bounded xdotool keydown "$@"
+  sleep "$hold"
+  bounded xdotool keyup "$@"
+}
+
+# Screenshot of the whole screen as $work/NAME.ppm; with RERADOR_SCREENSHOTS
+# set, also kept there as NAME.png.
+shot() {
+  local name=$1
+  bounded import -window root -depth 8 "ppm:$work/$name.ppm"
+  if [ -n "${RERADOR_SCREENSHOTS:-}" ] && [ -n "${2:-}" ]; then
+    mkdir -p "$RERADOR_SCREENSHOTS"
+    bounded convert "$work/$name.ppm" -strip "$RERADOR_SCREENSHOTS/$2.png"
+  fi
+}
+
+probe() {
+  "$E2E_PROBE" "$@"
+}
+
+# expect_text SHOT X Y TEXT [centre]
+expect_text() {
+  probe text "$work/$1.ppm" "${@:2}" || fail "screenshot $1: \"$4\" is not shown at $2,$3"
+}
+
+expect_no_text() {
+  ! probe text "$work/$1.ppm" "${@:2}" 2>/dev/null ||
+    fail "screenshot $1: \"$4\" is still shown at $2,$3"
+}
+
+# Number of pixels of COLOUR (three words) in the inclusive rectangle.
+count_colour() {
+  local name=$1 x0=$2 y0=$3 x1=$4 y1=$5
+  shift 5
+  probe count "$work/$name.ppm" "$x0" "$y0" "$x1" "$y1" $* | cut -d' ' -f1
+}
+
+# expect_share SHOT X0 Y0 X1 Y1 MIN_PERCENT COLOUR WHAT
+expect_share() {
+  local name=$1 x0=$2 y0=$3 x1=$4 y1=$5 min=$6 colour=$7 what=$8
+  local hits total
+  read -r hits total < <(probe count "$work/$name.ppm" "$x0" "$y0" "$x1" "$y1" $colour)
+  [ $((hits * 100)) -ge $((min * total)) ] ||
+    fail "screenshot $name: $what: only $hits of $total pixels in ($x0,$y0)-($x1,$y1) are ($colour)"
+}
+
+# expect_sprite SHOT PICTURE X Y: the picture is drawn with its top-left corner there.
+expect_sprite() {
+  local share
+  share=$(probe sprite "$work/$1.ppm" "$RERADOR_DATA/$2" "$3" "$4")
+  [ "$share" -ge "${5:-95}" ] || fail "screenshot $1: $2 at $3,$4: only $share% of it is shown"
+}
+
+# read_number SHOT X Y FORMAT LO HI [centre]: the number shown in that text.
+read_number() {
+  probe number "$work/$1.ppm" "${@:2}" || fail "screenshot $1: no \"$4\" with $5..$6 at $2,$3"
+}
+
+expect_same_shots() {
+  cmp -s "$work/$1.ppm" "$work/$2.ppm" || fail "screenshots $1 and $2 differ: $3"
+}
+
+expect_different_shots() {
+  ! cmp -s "$work/$1.ppm" "$work/$2.ppm" || fail "screenshots $1 and $2 are identical: $3"
+}
+
+# The game's console, as one string each, for exact comparisons.
+game_stdout() {
+  cat "$work/stdout"
+}
+
+game_stderr() {
+  cat "$work/stderr"
+}
