@@ -90,6 +90,7 @@ bool are_clocks_running()
 // the processor back and still starts every tick within about a millisecond.
 constexpr unsigned int IDLE_REST_MS = 1;
 void (*yield_processor)() = [] { rest(IDLE_REST_MS); };
+void (*before_tick)() = [] {};
 
 int main_loop()
 {
@@ -112,6 +113,7 @@ int play()
         // button is heard at every tick, since the emulated retrace keeps the
         // frames in step with the clock and the counter seldom drains.
         while (game_spd_counter > 0) {
+            before_tick();
             result = close_requested ? RESULT_LEAVE : main_loop();
             if (result != RESULT_CONTINUE) {
                 break;  // a tick that ends the game draws no frame

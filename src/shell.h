@@ -38,4 +38,8 @@ bool are_clocks_running();
 // How the loop gives the processor back between ticks.
 extern void (*yield_processor)();
 
+// Runs before every logic tick of the loop. The game does nothing here; a
+// tool that plays the game in its window by itself holds its keys here.
+extern void (*before_tick)();
+
 }  // namespace rerador

@@ -1,16 +1,20 @@
-// Plays the game without a window, tick by tick, from a key script or a
-// seeded random player, and prints the world state and a summary. The same
-// input always gives the same output.
+// Plays the game without a window, tick by tick, from a key script, a
+// seeded random player or the bot, and prints the world state and a summary.
+// The same input always gives the same output.
 //
 //   rerador-headless [--data DIR] --script FILE [--score N] [--every N] [--compose N] [--check]
 //   rerador-headless [--data DIR] --random SEED [--ticks N] [--score N] [--every N] [--compose N]
+//                    [--check]
+//   rerador-headless [--data DIR] --bot SEED [--ticks N] [--score N] [--every N] [--compose N]
 //                    [--check]
 //   rerador-headless [--data DIR] --soak TICKS [--seed FIRST] [--compose N] [--game-limit N]
 //
 // --soak plays one game after another (random players seeded FIRST, FIRST+1,
 // ...) until TICKS ticks have run, checking the world's limits after every
-// tick; some games start with a head start of points (see head_start). Exit status: 0, 1 on bad
-// usage or pictures, 3 when a limit was broken.
+// tick; some games start with a head start of points (see head_start). --bot
+// SEED plays the game of that seed of the balance run (docs/balance.md), and
+// goes on past the victory. Exit status: 0, 1 on bad usage or pictures, 3
+// when a limit was broken.
 #include "headless.h"
 
 #include <unistd.h>
@@ -22,6 +26,8 @@
 #include <string>
 #include <vector>
 
+#include "bot.h"
+#include "bot_game.h"
 #include "display.h"
 #include "world.h"
 
@@ -39,6 +45,7 @@ struct Options {
     std::string data;
     std::string script;
     bool random = false;
+    bool bot = false;
     std::uint32_t seed = 1;
     long long ticks = -1;
     std::int32_t score = 0;  // points at the start, to begin late in the game
@@ -53,6 +60,7 @@ int usage()
 {
     std::fputs(
         "usage: rerador-headless [--data DIR] (--script FILE | --random SEED [--ticks N]\n"
+        "                        | --bot SEED [--ticks N]\n"
         "                        | --soak TICKS [--seed FIRST] [--game-limit N])\n"
         "                        [--score N] [--every N] [--compose N] [--check]\n",
         stderr);
@@ -78,6 +86,9 @@ bool parse_options(int argc, char** argv, Options& o)
         } else if (arg == "--random") {
             o.random = true;
             o.seed = static_cast<std::uint32_t>(std::strtoul(value, nullptr, 10));
+        } else if (arg == "--bot") {
+            o.bot = true;
+            o.seed = static_cast<std::uint32_t>(std::strtoul(value, nullptr, 10));
         } else if (arg == "--seed") {
             o.seed = static_cast<std::uint32_t>(std::strtoul(value, nullptr, 10));
         } else if (arg == "--score") {
@@ -96,7 +107,7 @@ bool parse_options(int argc, char** argv, Options& o)
             return false;
         }
     }
-    const int modes = int{!o.script.empty()} + int{o.random} + int{o.soak > 0};
+    const int modes = int{!o.script.empty()} + int{o.random} + int{o.bot} + int{o.soak > 0};
     return modes == 1 && o.game_limit > 0;
 }
 
@@ -119,7 +130,7 @@ void compose_if_due(const Options& o, int result)
     }
 }
 
-// One game from a script or a random player; prints states and a summary.
+// One game from a script, a random player or the bot; prints states and a summary.
 int play_one(const Options& o)
 {
     std::vector<HeldKeys> script;
@@ -135,20 +146,25 @@ int play_one(const Options& o)
             return STATUS_BAD_SETUP;
         }
     }
-    const long long limit = o.random ? (o.ticks >= 0 ? o.ticks : DEFAULT_RANDOM_TICKS)
-                                     : static_cast<long long>(script.size());
-    install_headless_seams(CLOCK_START);
+    const bool played = o.random || o.bot;
+    const long long limit = played ? (o.ticks >= 0 ? o.ticks : DEFAULT_RANDOM_TICKS)
+                                   : static_cast<long long>(script.size());
+    install_headless_seams(o.bot ? static_cast<std::time_t>(seeded_wall_clock(o.seed))
+                                 : CLOCK_START);
     if (new_world() != 0) {
         end_world();
         return STATUS_BAD_SETUP;
     }
     score = o.score;
     RandomPlayer player(o.seed);
+    BotMemory bot(o.seed);
     int result = RESULT_CONTINUE;
     long long ticks = 0;
     bool limits_held = true;
     while (result == RESULT_CONTINUE && ticks < limit) {
-        const HeldKeys keys = o.random ? player.next_keys() : script[ticks];
+        const HeldKeys keys = o.bot      ? bot_decide(look(), bot).scancodes()
+                              : o.random ? player.next_keys()
+                                         : script[ticks];
         result = run_tick(keys);
         ++ticks;
         if (o.check) {
