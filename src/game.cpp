@@ -779,7 +779,8 @@ int pause()
 {
     show_box(
         [] {
-            textout_centre_ex(screen, font, "GAME PAUSED", 400, 200, COLOUR_WHITE, TRANSPARENT_TEXT);
+            textout_centre_ex(screen, font, "GAME PAUSED", 400, 200, COLOUR_WHITE,
+                              TRANSPARENT_TEXT);
             textprintf_ex(screen, font, 266, 400, COLOUR_WHITE, TRANSPARENT_TEXT, "Press ENTER.");
         },
         {KEY_ENTER});

@@ -28,17 +28,17 @@ constexpr std::uint32_t FLAG_HALF_BITE = 16;   // toggled by every bite
 
 // The player character.
 struct Perso {
-    std::uint32_t x;       // left edge, px
-    std::uint32_t y;       // top edge, px
-    std::uint16_t w;       // width used by the right-edge limit, px
-    std::uint16_t h;       // height used by the bottom-edge limit, px
-    std::int16_t energy;   // 0 or less is a defeat
-    std::uint32_t flags;   // FLAG_* bits
-    float fx;              // fraction of a pixel still to move in x
-    float fy;              // fraction of a pixel still to move in y
-    float speed;           // px per tick for each held arrow key
-    float base_speed;      // speed with an empty bucket, px per tick
-    std::int32_t air;      // [0, 300] ticks of air left inside the flood
+    std::uint32_t x;            // left edge, px
+    std::uint32_t y;            // top edge, px
+    std::uint16_t w;            // width used by the right-edge limit, px
+    std::uint16_t h;            // height used by the bottom-edge limit, px
+    std::int16_t energy;        // 0 or less is a defeat
+    std::uint32_t flags;        // FLAG_* bits
+    float fx;                   // fraction of a pixel still to move in x
+    float fy;                   // fraction of a pixel still to move in y
+    float speed;                // px per tick for each held arrow key
+    float base_speed;           // speed with an empty bucket, px per tick
+    std::int32_t air;           // [0, 300] ticks of air left inside the flood
     std::int32_t stomach_room;  // [0, 50] bites left before the stomach is full
     BITMAP* sprite;
 };
@@ -60,21 +60,21 @@ struct Troll {
 
 // A decorative bubble of a pool.
 struct Bubble {
-    std::int32_t x;       // absolute screen x, px
-    std::int32_t y;       // distance from the pool's moving surface, px
-    std::int8_t radius;   // [0, 4] px
-    std::int16_t life;    // ticks left; 0 means regenerate on the next flood update
+    std::int32_t x;      // absolute screen x, px
+    std::int32_t y;      // distance from the pool's moving surface, px
+    std::int8_t radius;  // [0, 4] px
+    std::int16_t life;   // ticks left; 0 means regenerate on the next flood update
 };
 
 constexpr int POOL_BUBBLES = 30;  // room in each pool; the tank uses only the first 10
 
 // A body of Rerador: the flood in the field, or the troll's tank.
 struct ReradorPool {
-    std::int32_t x;       // left edge, px
-    std::int32_t y;       // top edge, px; for the tank 450 - level every tick
-    std::int32_t level;   // depth, px; the flood may fall below 0 after the wave
-    std::uint16_t w;      // width, px
-    float drift;          // slow tide of the flood, in units still to apply
+    std::int32_t x;      // left edge, px
+    std::int32_t y;      // top edge, px; for the tank 450 - level every tick
+    std::int32_t level;  // depth, px; the flood may fall below 0 after the wave
+    std::uint16_t w;     // width, px
+    float drift;         // slow tide of the flood, in units still to apply
     Bubble bubbles[POOL_BUBBLES];
 };
 
@@ -85,16 +85,16 @@ struct Dump {
     std::int32_t timer;  // ticks left while active
     std::uint8_t active;
     BITMAP* sprite;
-    BITMAP* hint;        // panel shown at the open dump; only the right dump has one
+    BITMAP* hint;  // panel shown at the open dump; only the right dump has one
 };
 
 // The Reradortor.
 struct Cannon {
-    std::uint32_t x;         // pivot, px
-    std::uint32_t y;         // pivot, px
-    std::int16_t length;     // barrel, px
-    std::int16_t angle;      // [0, 180] degrees, 0 right, 90 up
-    std::int32_t cooldown;   // [0, 300] ticks until it may fire
+    std::uint32_t x;        // pivot, px
+    std::uint32_t y;        // pivot, px
+    std::int16_t length;    // barrel, px
+    std::int16_t angle;     // [0, 180] degrees, 0 right, 90 up
+    std::int32_t cooldown;  // [0, 300] ticks until it may fire
     BITMAP* sprite;
 };
 
