@@ -314,11 +314,7 @@ int boxes_answered()
 
 int new_world()
 {
-    game_spd_counter = 1;
-    fps_counter = 0;
-    last_fps = 1;
-    avg_fps = 20;
-    nb_fps_cycles = 0;
+    reset_clock_counters();
     release_all_keys();
     allocate_memory();
     return fill_data();

@@ -133,14 +133,18 @@ int play()
     return result;
 }
 
-int game()
+void reset_clock_counters()
 {
-    game_spd_counter = 1;
+    game_spd_counter = 1;  // the first tick and frame run at once
     fps_counter = 0;
     last_fps = 1;
     avg_fps = 20;
     nb_fps_cycles = 0;
+}
 
+int game()
+{
+    reset_clock_counters();
     allocate_memory();
     if (fill_data() != 0) {
         return 1;

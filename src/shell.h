@@ -30,6 +30,9 @@ int main_loop();
 void increment_game_spd_counter();
 void fps_timer();
 
+// The clock counters' values before a game's first tick.
+void reset_clock_counters();
+
 // Install the 50 Hz clock, then the 1 Hz clock; and remove them in that order.
 void start_clocks();
 void stop_clocks();
