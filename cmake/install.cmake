@@ -36,7 +36,7 @@ set_target_properties(rerador_launcher PROPERTIES
 
 install(TARGETS rerador RUNTIME DESTINATION ${RERADOR_INSTALL_GAMEDIR})
 install(TARGETS rerador_launcher RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(FILES ${RERADOR_PICTURE_FILES} DESTINATION ${RERADOR_INSTALL_DATADIR})
+install(FILES ${RERADOR_PICTURE_FILES} ${RERADOR_SOUND_FILES} DESTINATION ${RERADOR_INSTALL_DATADIR})
 install(FILES launcher/rerador.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 # Drawn by the pictures target, the troll's face at each size.
 foreach(size IN LISTS RERADOR_ICON_SIZES)
@@ -77,7 +77,7 @@ if(RERADOR_TESTS)
       COMMAND bash ${CMAKE_SOURCE_DIR}/tests/install/installed_game_test.sh ${mode}
         ${CMAKE_BINARY_DIR} ${PROJECT_VERSION} ${CMAKE_INSTALL_BINDIR}
         ${RERADOR_INSTALL_GAMEDIR} ${RERADOR_INSTALL_DATADIR} ${CMAKE_INSTALL_DATADIR}
-        ${RERADOR_PICTURES})
+        ${RERADOR_PICTURES} ${RERADOR_SOUNDS})
     set_tests_properties(installed_game_${mode} PROPERTIES LABELS no-sanitizer TIMEOUT 120)
   endforeach()
 endif()

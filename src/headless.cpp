@@ -11,6 +11,7 @@
 #include "display.h"
 #include "game.h"
 #include "shell.h"
+#include "sound/sound.h"
 #include "tuning.h"
 #include "world.h"
 
@@ -333,6 +334,7 @@ int run_tick(const HeldKeys& keys)
         key[k] = 1;
     }
     const int result = main_loop();
+    sound::after_tick(result);
     if (result == RESULT_CONTINUE) {
         ++cyclecount;
     }

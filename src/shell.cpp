@@ -6,6 +6,7 @@
 
 #include "display.h"
 #include "game.h"
+#include "sound/sound.h"
 #include "tuning.h"
 #include "world.h"
 
@@ -71,6 +72,7 @@ void start_clocks()
     install_int_ex(increment_game_spd_counter, BPS_TO_TIMER(TICKS_PER_SECOND));
     install_int_ex(fps_timer, SECS_TO_TIMER(1));
     clocks_running = true;
+    sound::clocks_switched(true);
 }
 
 void stop_clocks()
@@ -78,6 +80,7 @@ void stop_clocks()
     remove_int(increment_game_spd_counter);
     remove_int(fps_timer);
     clocks_running = false;
+    sound::clocks_switched(false);
 }
 
 bool are_clocks_running()
@@ -115,6 +118,7 @@ int play()
         while (game_spd_counter > 0) {
             before_tick();
             result = close_requested ? RESULT_LEAVE : main_loop();
+            sound::after_tick(result);
             if (result != RESULT_CONTINUE) {
                 break;  // a tick that ends the game draws no frame
             }
@@ -166,7 +170,7 @@ int game()
     return 0;
 }
 
-int run()
+int run(bool muted)
 {
     // Without a display the library cannot start, and any further call would crash.
     if (allegro_init() != 0) {
@@ -191,9 +195,11 @@ int run()
     }
     set_window_title(WINDOW_TITLE);
     set_close_button_callback(on_close_button);
+    sound::start(sound::Driver::autodetect, muted);
 
     vscreen = create_bitmap(SCREEN_WIDTH, SCREEN_HEIGHT);
     if (vscreen == nullptr) {
+        sound::stop();
         set_gfx_mode(GFX_TEXT, 0, 0, 0, 0);
         allegro_exit();
         return fail("cannot create the 800x600 back buffer");
@@ -207,6 +213,7 @@ int run()
     free_memory();
     destroy_bitmap(vscreen);
     vscreen = nullptr;
+    sound::stop();
     set_gfx_mode(GFX_TEXT, 0, 0, 0, 0);
     allegro_exit();
     return status;

@@ -17,7 +17,8 @@ extern std::atomic<std::int32_t> nb_fps_cycles;     // seconds elapsed with the 
 extern std::atomic<bool> close_requested;
 
 // The whole program: start-up, one game, shutdown. Returns the exit status.
-int run();
+// `muted` starts the game with its sound off.
+int run(bool muted = false);
 
 // One game, from world creation to the end screen. Returns 0, or 1 when the
 // world could not be set up.

@@ -9,6 +9,9 @@
 //                    [--check]
 //   rerador-headless [--data DIR] --soak TICKS [--seed FIRST] [--compose N] [--game-limit N]
 //
+// --sound runs the game's sound module after every tick as the game does,
+// with the library's silent driver: the output must not change with it.
+//
 // --soak plays one game after another (random players seeded FIRST, FIRST+1,
 // ...) until TICKS ticks have run, checking the world's limits after every
 // tick; some games start with a head start of points (see head_start). --bot
@@ -29,6 +32,7 @@
 #include "bot.h"
 #include "bot_game.h"
 #include "display.h"
+#include "sound/sound.h"
 #include "world.h"
 
 using namespace rerador;
@@ -54,6 +58,7 @@ struct Options {
     long long compose = 0;
     long long game_limit = DEFAULT_GAME_LIMIT;
     bool check = false;
+    bool sound = false;
 };
 
 int usage()
@@ -62,7 +67,7 @@ int usage()
         "usage: rerador-headless [--data DIR] (--script FILE | --random SEED [--ticks N]\n"
         "                        | --bot SEED [--ticks N]\n"
         "                        | --soak TICKS [--seed FIRST] [--game-limit N])\n"
-        "                        [--score N] [--every N] [--compose N] [--check]\n",
+        "                        [--score N] [--every N] [--compose N] [--check] [--sound]\n",
         stderr);
     return STATUS_BAD_SETUP;
 }
@@ -71,8 +76,8 @@ bool parse_options(int argc, char** argv, Options& o)
 {
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
-        if (arg == "--check") {
-            o.check = true;
+        if (arg == "--check" || arg == "--sound") {
+            (arg == "--check" ? o.check : o.sound) = true;
             continue;
         }
         if (i + 1 >= argc) {
@@ -289,7 +294,11 @@ int main(int argc, char** argv)
         std::fputs("rerador-headless: cannot start the Allegro library\n", stderr);
         return STATUS_BAD_SETUP;
     }
+    if (options.sound) {
+        sound::start(sound::Driver::silent, false);
+    }
     const int status = options.soak > 0 ? soak(options) : play_one(options);
+    sound::stop();
     stop_headless_library();
     return status;
 }

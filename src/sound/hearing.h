@@ -1,0 +1,50 @@
+// What a player hears follows what the world shows: a Hearing is the handful
+// of values a sound depends on, read from the world records after a tick;
+// cues() compares two of them and says which sounds that tick brings.
+// Nothing here changes the world or draws from the random generator.
+#pragma once
+
+#include <bitset>
+#include <cstdint>
+
+#include "sound/sound_list.h"
+
+namespace rerador::sound {
+
+struct Hearing {
+    std::int32_t bucket_content = 0;  // units
+    std::int32_t score = 0;
+    bool half_bite = false;            // toggled by every bite
+    std::int32_t meal_delay = 0;       // ticks before the troll may eat again
+    bool right_dump_open = true;       // which dump is open
+    std::int32_t dump_timer = 0;       // ticks the open dump stays open
+    bool in_flood = false;             // the player's top edge is inside the flood
+    std::int32_t air = 0;              // ticks of air left
+    std::int16_t energy = 0;           // energy units
+    bool cannon_unlocked = false;      // the Reradortor is given
+    std::int32_t cannon_cooldown = 0;  // ticks until it may fire
+    bool victory_shown = false;
+};
+
+// Reads the current values from the world records.
+Hearing hear_world();
+
+// The sounds one tick brings, by Sound. A repeating sound (is_repeating) is
+// kept going while it is cued tick after tick; any other one starts afresh.
+using Cues = std::bitset<SOUND_COUNT>;
+Cues cues(const Hearing& before, const Hearing& after);
+
+// The repeating sounds: each cue while one still sounds is already heard.
+bool is_repeating(Sound s);
+
+// The jingle that goes with a tick result that ends the game.
+Sound end_jingle(int result);
+
+// Below these the warnings sound: a third of the air bar, a quarter of the
+// energy bar; and the dump ticks this often in the last two seconds.
+std::int32_t low_air_limit();
+std::int32_t low_energy_limit();
+std::int32_t dump_warning_ticks();
+std::int32_t dump_tick_period();
+
+}  // namespace rerador::sound

@@ -1,0 +1,135 @@
+#include "wav_check.h"
+
+#include <fstream>
+
+namespace rerador::sound {
+
+namespace {
+
+constexpr std::size_t RIFF_HEADER = 12;  // "RIFF", size, "WAVE"
+constexpr std::size_t CHUNK_HEADER = 8;  // id, size
+constexpr std::size_t FMT_MIN = 16;
+constexpr int PCM = 1;
+constexpr int MIN_RATE = 8000;
+constexpr int MAX_RATE = 96000;
+constexpr int UNSIGNED_8_BIT_MIDDLE = 128;
+constexpr int WIDEN_8_TO_16 = 256;
+
+std::uint32_t le(const std::string& b, std::size_t at, int bytes)
+{
+    std::uint32_t v = 0;
+    for (int i = bytes - 1; i >= 0; --i) {
+        v = (v << 8) | static_cast<unsigned char>(b[at + static_cast<std::size_t>(i)]);
+    }
+    return v;
+}
+
+bool fail(std::string& error, const char* why)
+{
+    error = why;
+    return false;
+}
+
+bool read_fmt(const std::string& b, std::size_t at, std::uint32_t size, WavFormat& f,
+              std::string& error)
+{
+    if (size < FMT_MIN) {
+        return fail(error, "its format chunk is too short");
+    }
+    if (le(b, at, 2) != PCM) {
+        return fail(error, "it is not plain PCM");
+    }
+    f.channels = static_cast<int>(le(b, at + 2, 2));
+    f.rate = static_cast<int>(le(b, at + 4, 4));
+    const std::uint32_t block = le(b, at + 12, 2);
+    f.bits = static_cast<int>(le(b, at + 14, 2));
+    if (f.channels != 1 && f.channels != 2) {
+        return fail(error, "it has neither one nor two channels");
+    }
+    if (f.bits != 8 && f.bits != 16) {
+        return fail(error, "its samples are neither 8 nor 16 bits");
+    }
+    if (f.rate < MIN_RATE || f.rate > MAX_RATE) {
+        return fail(error, "its sample rate is out of range");
+    }
+    if (block != static_cast<std::uint32_t>(f.channels * f.bits / 8)) {
+        return fail(error, "its block size does not match its format");
+    }
+    return true;
+}
+
+}  // namespace
+
+bool check_wav(const std::string& b, WavFormat& f, std::string& error)
+{
+    f = WavFormat{};
+    if (b.size() > MAX_SOUND_FILE_BYTES) {
+        return fail(error, "it is too large");
+    }
+    if (b.size() < RIFF_HEADER || b.compare(0, 4, "RIFF") != 0 || b.compare(8, 4, "WAVE") != 0) {
+        return fail(error, "it is not a WAV file");
+    }
+    bool have_fmt = false;
+    std::size_t at = RIFF_HEADER;
+    while (b.size() - at >= CHUNK_HEADER) {
+        const std::string id = b.substr(at, 4);
+        const std::uint32_t size = le(b, at + 4, 4);
+        at += CHUNK_HEADER;
+        if (size > b.size() - at) {
+            return fail(error, "a chunk runs past the end of the file");
+        }
+        if (id == "fmt ") {
+            if (!read_fmt(b, at, size, f, error)) {
+                return false;
+            }
+            have_fmt = true;
+        } else if (id == "data") {
+            if (!have_fmt) {
+                return fail(error, "its samples come before their format");
+            }
+            const std::size_t frame = static_cast<std::size_t>(f.channels * f.bits / 8);
+            if (size == 0 || size % frame != 0) {
+                return fail(error, "it holds no whole samples");
+            }
+            f.frames = size / frame;
+            f.data_at = at;
+            return true;
+        }
+        at += size + (size & 1);  // chunks are padded to an even size
+    }
+    return fail(error, "it holds no samples");
+}
+
+bool read_wav(const std::string& path, WavFormat& f, std::vector<std::int16_t>& samples,
+              std::string& error)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        return fail(error, "it cannot be opened");
+    }
+    std::string bytes;
+    bytes.resize(MAX_SOUND_FILE_BYTES + 1);
+    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    bytes.resize(static_cast<std::size_t>(in.gcount()));
+    if (in.bad()) {
+        return fail(error, "it cannot be read");
+    }
+    if (!check_wav(bytes, f, error)) {
+        return false;
+    }
+    samples.clear();
+    samples.reserve(f.frames);
+    const std::size_t frame = static_cast<std::size_t>(f.channels * f.bits / 8);
+    for (std::size_t i = 0; i < f.frames; ++i) {
+        const std::size_t at = f.data_at + i * frame;
+        if (f.bits == 16) {
+            samples.push_back(static_cast<std::int16_t>(le(bytes, at, 2)));
+        } else {
+            const int v = static_cast<unsigned char>(bytes[at]) - UNSIGNED_8_BIT_MIDDLE;
+            samples.push_back(static_cast<std::int16_t>(v * WIDEN_8_TO_16));
+        }
+    }
+    return true;
+}
+
+}  // namespace rerador::sound
