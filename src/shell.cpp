@@ -24,6 +24,9 @@ namespace {
 constexpr char WINDOW_TITLE[] = "Rerador";
 constexpr char FALLBACK_NOTE[] = "set_gfx_mode() failed, using another driver.";
 bool clocks_running = false;
+// Only the program plays sound; tests that run a game in a window do not.
+bool with_sound = false;
+bool start_muted = false;
 
 // Called on the window system's thread: only raise the flag.
 void on_close_button()
@@ -153,6 +156,11 @@ int game()
     if (fill_data() != 0) {
         return 1;
     }
+    // Sound is started once the game can surely run: a game that cannot
+    // start says only why.
+    if (with_sound) {
+        sound::start(sound::Driver::autodetect, start_muted);
+    }
     start_clocks();
     const int result = play();
     stop_clocks();
@@ -160,6 +168,7 @@ int game()
     std::puts("Bringing gameover screen.");
     std::fflush(stdout);
     if (close_requested) {
+        sound::stop();
         return 0;  // the window was closed: leave at once, no end screen
     }
     if (result == RESULT_DEFEAT) {
@@ -167,11 +176,14 @@ int game()
     } else {
         leave_screen();
     }
+    sound::stop();
     return 0;
 }
 
 int run(bool muted)
 {
+    with_sound = true;
+    start_muted = muted;
     // Without a display the library cannot start, and any further call would crash.
     if (allegro_init() != 0) {
         return fail(
@@ -195,11 +207,9 @@ int run(bool muted)
     }
     set_window_title(WINDOW_TITLE);
     set_close_button_callback(on_close_button);
-    sound::start(sound::Driver::autodetect, muted);
 
     vscreen = create_bitmap(SCREEN_WIDTH, SCREEN_HEIGHT);
     if (vscreen == nullptr) {
-        sound::stop();
         set_gfx_mode(GFX_TEXT, 0, 0, 0, 0);
         allegro_exit();
         return fail("cannot create the 800x600 back buffer");
@@ -213,7 +223,6 @@ int run(bool muted)
     free_memory();
     destroy_bitmap(vscreen);
     vscreen = nullptr;
-    sound::stop();
     set_gfx_mode(GFX_TEXT, 0, 0, 0, 0);
     allegro_exit();
     return status;

@@ -1,6 +1,7 @@
 #include "sound/sound.h"
 
 #include <allegro.h>
+#include <dlfcn.h>
 
 #include <cstdio>
 #include <fstream>
@@ -142,6 +143,26 @@ void observe()
     have_last = true;
 }
 
+void ignore_alsa_error(const char*, int, const char*, int, const char*, ...) {}
+
+// ALSA reports each device it cannot open with lines of its own; the game's
+// one line says what matters to a player. The library's driver module has
+// loaded ALSA already when there is one: nothing is loaded here.
+void quiet_alsa_errors()
+{
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_NOLOAD);
+    if (alsa == nullptr) {
+        return;
+    }
+    auto set_handler =
+        reinterpret_cast<int (*)(Handler)>(dlsym(alsa, "snd_lib_error_set_handler"));
+    if (set_handler != nullptr) {
+        set_handler(ignore_alsa_error);
+    }
+    dlclose(alsa);
+}
+
 void start_music_voice()
 {
     SAMPLE* music = samples[index_of(Sound::music)];
@@ -168,6 +189,7 @@ void start(Driver driver, bool muted_from_start)
     }
     muted = muted_from_start;
     const int digi = driver == Driver::silent ? DIGI_NONE : DIGI_AUTODETECT;
+    quiet_alsa_errors();
     if (install_sound(digi, MIDI_NONE, nullptr) != 0) {
         std::fprintf(stderr, "rerador: cannot start the sound (%s); playing without sound\n",
                      allegro_error);

@@ -72,14 +72,36 @@ stop_x() {
 # Starts the game exactly as the README's play command does: from its data
 # folder, no arguments; with a fresh HOME so no stray allegro.cfg counts.
 # Extra arguments change its environment, as env(1) takes them.
+# Its sound goes to $work/capture.wav, as a sound card would play it, and
+# its settings to $work/config.
 start_game() {
-  mkdir -p "$work/home"
-  (cd "$RERADOR_DATA" && exec env "$@" HOME="$work/home" "$RERADOR_GAME" \
+  mkdir -p "$work/home" "$work/allegro" "$work/config"
+  write_sound_capture_config
+  (cd "$RERADOR_DATA" && exec env "$@" ALLEGRO="$work/allegro" XDG_CONFIG_HOME="$work/config" \
+      SOUND_CAPTURE="$work/capture.wav" HOME="$work/home" "$RERADOR_GAME" \
       >"$work/stdout" 2>"$work/stderr") &
   game_pid=$!
   game_status=
   window=
   game_started_ms=$(now_ms)
+}
+
+# ALSA's default device writes a WAV file (16-bit, as the library mixes);
+# short fragments keep the file in step with the wall clock.
+write_sound_capture_config() {
+  cat >"$work/home/.asoundrc" <<'EOF'
+pcm.!default {
+    type plug
+    slave { pcm "capture_file"; format S16_LE }
+}
+pcm.capture_file {
+    type file
+    slave.pcm { type null }
+    file { @func getenv vars [ SOUND_CAPTURE ] default "/dev/null" }
+    format "wav"
+}
+EOF
+  printf '[sound]\nalsa_fragsize = 441\nalsa_numfrags = 2\n' >"$work/allegro/allegro.cfg"
 }
 
 game_running() {
