@@ -301,6 +301,18 @@ TEST_F(SafeFile, MovesAsideWithoutOverwritingAnything)
     EXPECT_EQ(entries(dir_).size(), 2u);
 }
 
+TEST_F(SafeFile, LeftoversOfKilledWritersGoAndNothingElse)
+{
+    put("kept");
+    for (const char* name : {"/table.new-41-1", "/table.new-42-7", "/other.new-41-1"}) {
+        std::string error;
+        ASSERT_TRUE(write_file_atomically(dir_ + name, "left", error)) << error;
+    }
+    remove_leftovers(path_);
+    EXPECT_EQ(entries(dir_), (std::vector<std::string>{"other.new-41-1", "table"}));
+    EXPECT_EQ(test_process::read_file(path_), "kept");
+}
+
 TEST_F(SafeFile, ALockIsHeldByOneHolderAtATime)
 {
     const std::string lock_path = dir_ + "/lock";
