@@ -295,6 +295,7 @@ int main(int argc, char** argv)
         return STATUS_BAD_SETUP;
     }
     if (options.sound) {
+        sound::use_settings_file(false);
         sound::start(sound::Driver::silent, false);
     }
     const int status = options.soak > 0 ? soak(options) : play_one(options);

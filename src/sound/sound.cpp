@@ -8,6 +8,7 @@
 #include <string>
 
 #include "sound/hearing.h"
+#include "sound/settings.h"
 #include "sound/wav_check.h"
 #include "world.h"
 
@@ -22,8 +23,9 @@ constexpr int FADE_MS = 40;  // music and cut-off sounds fade rather than click
 constexpr int NO_VOICE = -1;
 
 bool started = false;
+bool use_file = true;
 bool muted = false;
-bool music_on = true;
+Settings settings;
 bool clocks_on = false;
 bool game_on = false;  // between a game's first tick and its end
 
@@ -85,7 +87,7 @@ void play(Sound s)
 // The music sounds while a game runs its clocks, unless the player turned it off.
 void update_music()
 {
-    const bool wanted = clocks_on && game_on && !muted && music_on;
+    const bool wanted = clocks_on && game_on && !muted && settings.music_on;
     if (music_voice == NO_VOICE || wanted == music_heard) {
         return;
     }
@@ -111,19 +113,23 @@ void follow_keys()
     bool changed = false;
     if (m && !m_down) {
         muted = !muted;
+        settings.sound_on = !muted;
         if (muted) {
             hush_effects();
         }
         changed = true;
     }
     if (b && !b_down) {
-        music_on = !music_on;
+        settings.music_on = !settings.music_on;
         changed = true;
     }
     m_down = m;
     b_down = b;
     if (changed) {
         update_music();
+        if (use_file) {
+            save_settings(settings);
+        }
     }
 }
 
@@ -155,8 +161,7 @@ void quiet_alsa_errors()
     if (alsa == nullptr) {
         return;
     }
-    auto set_handler =
-        reinterpret_cast<int (*)(Handler)>(dlsym(alsa, "snd_lib_error_set_handler"));
+    auto set_handler = reinterpret_cast<int (*)(Handler)>(dlsym(alsa, "snd_lib_error_set_handler"));
     if (set_handler != nullptr) {
         set_handler(ignore_alsa_error);
     }
@@ -182,12 +187,18 @@ void start_music_voice()
 
 }  // namespace
 
+void use_settings_file(bool use)
+{
+    use_file = use;
+}
+
 void start(Driver driver, bool muted_from_start)
 {
     for (int& v : voices) {
         v = NO_VOICE;
     }
-    muted = muted_from_start;
+    settings = use_file ? load_settings() : Settings{};
+    muted = muted_from_start || !settings.sound_on;
     const int digi = driver == Driver::silent ? DIGI_NONE : DIGI_AUTODETECT;
     quiet_alsa_errors();
     if (install_sound(digi, MIDI_NONE, nullptr) != 0) {
@@ -266,7 +277,7 @@ bool is_muted()
 
 bool is_music_on()
 {
-    return music_on;
+    return settings.music_on;
 }
 
 }  // namespace rerador::sound

@@ -19,6 +19,10 @@ enum class Driver {
 void start(Driver driver, bool muted);
 void stop();
 
+// The choices are read from and written to the player's settings file unless
+// this is cleared before start(): tools that must leave it alone.
+void use_settings_file(bool use);
+
 // After every logic tick, with its result: follows M and B, compares the
 // world with the last look and plays what changed; a result that ends the
 // game brings its jingle.
