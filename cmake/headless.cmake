@@ -14,6 +14,13 @@ if(RERADOR_TESTS)
     COMMAND bash ${RERADOR_HEADLESS_TESTS}/replay_twice.sh $<TARGET_FILE:rerador-headless>
       ${RERADOR_DATA_DIR} ${RERADOR_SIXTY_SECONDS} ${CMAKE_BINARY_DIR}/replay-twice)
 
+  # The sound module observes every tick as in the game (the silent driver
+  # plays its sounds): the world must not move because of it.
+  add_test(NAME headless_sound_changes_nothing
+    COMMAND bash -c "cmp <(\"$0\" --data \"$1\" --bot 7 --ticks 40000 --every 10) <(\"$0\" --data \"$1\" --bot 7 --ticks 40000 --every 10 --sound)"
+      $<TARGET_FILE:rerador-headless> ${RERADOR_DATA_DIR})
+  set_tests_properties(headless_sound_changes_nothing PROPERTIES TIMEOUT 120)
+
   if(RERADOR_SANITIZE)
     # About a minute of the soak; the long run is documented in docs/reliability.md.
     set(RERADOR_SOAK_TICKS 4000000 CACHE STRING "Ticks of the soak that ctest runs")

@@ -17,6 +17,7 @@ game_pid=
 game_status=
 window=
 game_started_ms=
+game_args=()  # the game's command line
 
 # Colours as a screenshot shows the default palette's indices.
 readonly BLACK="0 0 0"          # 0
@@ -78,7 +79,7 @@ start_game() {
   mkdir -p "$work/home" "$work/allegro" "$work/config"
   write_sound_capture_config
   (cd "$RERADOR_DATA" && exec env "$@" ALLEGRO="$work/allegro" XDG_CONFIG_HOME="$work/config" \
-      SOUND_CAPTURE="$work/capture.wav" HOME="$work/home" "$RERADOR_GAME" \
+      SOUND_CAPTURE="$work/capture.wav" HOME="$work/home" "$RERADOR_GAME" "${game_args[@]}" \
       >"$work/stdout" 2>"$work/stderr") &
   game_pid=$!
   game_status=
