@@ -10,6 +10,8 @@ namespace rerador {
 int display_all();
 void compose_frame();
 void present_frame();
+// Frees the background the frames copy; it goes with the world's pictures.
+void release_frame_cache();
 
 int display_gamescreen();
 int display_wave();

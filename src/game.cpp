@@ -250,6 +250,7 @@ int free_memory()
         destroy(dump->sprite);
         destroy(dump->hint);
         destroy(bg);
+        release_frame_cache();
         release(dump);
     }
     if (dump2 != nullptr) {
