@@ -1,12 +1,16 @@
 // The game's own loop on a busy world, measured the way the baseline is:
 // ticks per second, processor time per second, and the cost of each part of
-// a tick and a frame. Usage: rerador-bench-game SECONDS [rest0|rest1]
-// Run from the data folder, in an X server.
+// a tick and a frame.
+//   rerador-bench-game SECONDS [rest0|rest1] [silent|muted|sound]
+// Run from the data folder, in an X server. "silent" leaves the sound module
+// out, "muted" starts it with all sound off (the player's M), "sound" plays
+// the effects and the music through the sound device.
 #include <allegro.h>
 
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <string>
 #include <thread>
 
 #include "bench_common.h"
@@ -14,6 +18,7 @@
 #include "display.h"
 #include "game.h"
 #include "shell.h"
+#include "sound/sound.h"
 #include "world.h"
 
 using namespace rerador;
@@ -119,6 +124,11 @@ int main(int argc, char** argv)
         return 1;
     }
     measure_parts();
+    const std::string sound_mode = argc > 3 ? argv[3] : "silent";
+    if (sound_mode != "silent") {
+        sound::use_settings_file(false);
+        sound::start(sound::Driver::autodetect, sound_mode == "muted");
+    }
 
     bench::CpuSampler sampler;
     sampler.start();
@@ -150,6 +160,7 @@ int main(int argc, char** argv)
     sampler.stop();
     bench::report("game", ticks / wall, cpu / wall, sampler.per_second(), bench::peak_rss_kib());
     std::printf("game yields_per_s=%.1f\n", yields / wall);
+    sound::stop();
     free_memory();
     destroy_bitmap(vscreen);
     set_gfx_mode(GFX_TEXT, 0, 0, 0, 0);

@@ -26,13 +26,34 @@ xvfb_pid=$!
 for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
 export DISPLAY=:$(head -n1 "$work/display") HOME=$work/home
 
+# The game's sound goes to ALSA's file device (a file in $work), paced in
+# real time by short fragments, as a sound card would take it.
+mkdir -p "$work/allegro" "$work/config"
+cat >"$work/home/.asoundrc" <<'EOF'
+pcm.!default {
+    type plug
+    slave { pcm "capture_file"; format S16_LE }
+}
+pcm.capture_file {
+    type file
+    slave.pcm { type null }
+    file { @func getenv vars [ SOUND_CAPTURE ] default "/dev/null" }
+    format "wav"
+}
+EOF
+printf '[sound]\nalsa_fragsize = 441\nalsa_numfrags = 2\n' >"$work/allegro/allegro.cfg"
+export ALLEGRO=$work/allegro XDG_CONFIG_HOME=$work/config SOUND_CAPTURE=$work/capture.wav
+
+# The game's own yield between ticks.
+yield=rest1
 cd "$build/data"
-for yield in rest0 rest1; do
-  for i in $(seq "$runs"); do
-    echo "baseline $yield run $i" >&2
-    "$build/bench/rerador-baseline" "$seconds" "$yield" | sed "s/^/$yield /" >>"$work/results"
-    echo "game $yield run $i" >&2
-    "$build/bench/rerador-bench-game" "$seconds" "$yield" | sed "s/^/$yield /" >>"$work/results"
+for i in $(seq "$runs"); do
+  echo "baseline run $i" >&2
+  "$build/bench/rerador-baseline" "$seconds" "$yield" >>"$work/results"
+  for mode in silent muted sound; do
+    echo "game ($mode) run $i" >&2
+    "$build/bench/rerador-bench-game" "$seconds" "$yield" "$mode" 2>/dev/null |
+      sed "s/^game /game-$mode /; s/^parts /parts-$mode /" >>"$work/results"
   done
 done
 for i in $(seq 5); do
@@ -49,36 +70,40 @@ per_second() {
   local m; m=$(median "$1" cpu_per_s)
   grep -E "^$1 " "$work/results" | grep "cpu_per_s=$m " | head -n1 | grep -oE 'cpu_each_second=[0-9.,]+' | cut -d= -f2
 }
+ratio() {
+  awk -v g="$(median "$1" cpu_per_s)" -v b="$(median baseline cpu_per_s)" 'BEGIN {printf "%.2f", g / b}'
+}
 
 {
   echo "<!-- figures: written by bench/run.sh -->"
   echo "Measured on $(date -u +%Y-%m-%d) with \`bash bench/run.sh $seconds $runs\` ($runs runs of $seconds s each, medians),"
-  echo "in one private Xvfb (800x600x24), $(nproc) cores, $(uname -m)."
+  echo "in one private Xvfb (800x600x24), $(nproc) cores, $(uname -m); every loop yields with $yield."
   echo
-  echo "| figure | baseline, rest(0) | game, rest(0) | baseline, rest(1) | game, rest(1) |"
+  echo "| figure | baseline | game, no sound module | game, sound off (M) | game, sound and music |"
   echo "|---|---|---|---|---|"
   for key in ticks_per_s cpu_per_s yields_per_s peak_rss_kib; do
-    echo "| $key | $(median 'rest0 baseline' $key) | $(median 'rest0 game' $key) | $(median 'rest1 baseline' $key) | $(median 'rest1 game' $key) |"
+    echo "| $key | $(median baseline $key) | $(median game-silent $key) | $(median game-muted $key) | $(median game-sound $key) |"
   done
-  for y in rest0 rest1; do
-    b=$(median "$y baseline" cpu_per_s); g=$(median "$y game" cpu_per_s)
-    echo
-    echo "CPU ratio game / baseline with $y: $(awk -v g="$g" -v b="$b" 'BEGIN {printf "%.2f", g / b}')"
-  done
+  echo
+  echo "| processor time against the baseline | ratio | goal |"
+  echo "|---|---|---|"
+  echo "| game, no sound module | $(ratio game-silent) | |"
+  echo "| game, sound off (M) | $(ratio game-muted) | at most 1.15 |"
+  echo "| game, sound and music | $(ratio game-sound) | at most 1.25 |"
   echo
   echo "| part | microseconds (median) |"
   echo "|---|---|"
   for key in tick_us compose_us copy_us; do
-    echo "| $key | $(median 'rest0 parts' $key) |"
+    echo "| $key | $(median parts-silent $key) |"
   done
   echo "| start-up, exec to first frame (ms) | $(median startup first_frame_ms) |"
   echo
   echo "Processor time per second of play (seconds of CPU, all threads), median run:"
   echo
-  echo "| second | baseline rest(0) | game rest(0) | baseline rest(1) | game rest(1) |"
+  echo "| second | baseline | game, no sound module | game, sound off | game, sound and music |"
   echo "|---|---|---|---|---|"
-  paste -d' ' <(per_second 'rest0 baseline' | tr , '\n') <(per_second 'rest0 game' | tr , '\n') \
-    <(per_second 'rest1 baseline' | tr , '\n') <(per_second 'rest1 game' | tr , '\n') |
+  paste -d' ' <(per_second baseline | tr , '\n') <(per_second game-silent | tr , '\n') \
+    <(per_second game-muted | tr , '\n') <(per_second game-sound | tr , '\n') |
     awk '{printf "| %d | %s | %s | %s | %s |\n", NR, $1, $2, $3, $4}'
   echo
   echo "Raw lines:"
