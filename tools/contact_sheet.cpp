@@ -1,10 +1,14 @@
-#include "contact_sheet.h"
-
+// Draws a sheet that shows every picture at 1x and 3x with its name, and one
+// frame of the game composed from them, for the project's documentation.
+//   rerador-contact-sheet DATA_DIR OUT.png
 #include <allegro.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <string>
 #include <system_error>
 #include <vector>
 
@@ -13,6 +17,7 @@
 #include "picture_kit.h"
 #include "pictures.h"
 #include "png_file.h"
+#include "seams.h"
 #include "tuning.h"
 #include "world.h"
 
@@ -179,6 +184,8 @@ BITMAP* draw_sheet(std::vector<Cell>& cells, BITMAP* frame)
 
 }  // namespace
 
+// Loads the pictures from `data_dir` as the game does; false (after a
+// message) when something cannot be read or written.
 bool make_contact_sheet(const std::string& data_dir, const std::string& out_png)
 {
     std::error_code error;
@@ -227,3 +234,19 @@ bool make_contact_sheet(const std::string& data_dir, const std::string& out_png)
 }
 
 }  // namespace pictures
+
+int main(int argc, char** argv)
+{
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: rerador-contact-sheet DATA_DIR OUT.png\n");
+        return 2;
+    }
+    if (install_allegro(SYSTEM_NONE, &errno, atexit) != 0) {
+        std::fprintf(stderr, "rerador-contact-sheet: cannot start the Allegro library\n");
+        return 1;
+    }
+    set_color_depth(8);
+    set_palette(default_palette);
+    return pictures::make_contact_sheet(argv[1], argv[2]) ? 0 : 1;
+}
+END_OF_MAIN()

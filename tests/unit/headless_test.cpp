@@ -13,6 +13,7 @@
 
 #include "display.h"
 #include "game.h"
+#include "seams.h"
 #include "world_fixture.h"
 
 using namespace rerador;

@@ -11,6 +11,7 @@
 #include "display.h"
 #include "game.h"
 #include "headless.h"
+#include "seams.h"
 #include "world_fixture.h"
 
 using namespace rerador;

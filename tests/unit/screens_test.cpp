@@ -11,6 +11,7 @@
 #include "display.h"
 #include "game.h"
 #include "picture_checks.h"
+#include "seams.h"
 #include "shell.h"
 #include "tuning.h"
 #include "world.h"

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "seams.h"
 #include "shell.h"
 #include "world_fixture.h"
 

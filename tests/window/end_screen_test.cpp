@@ -9,6 +9,7 @@
 
 #include "display.h"
 #include "game.h"
+#include "seams.h"
 #include "shell.h"
 #include "tuning.h"
 #include "world_fixture.h"

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <thread>
 
+#include "seams.h"
 #include "shell.h"
 #include "tuning.h"
 #include "world_fixture.h"

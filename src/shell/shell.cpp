@@ -6,6 +6,7 @@
 
 #include "display.h"
 #include "game.h"
+#include "seams.h"
 #include "tuning.h"
 #include "world.h"
 
@@ -142,13 +143,11 @@ void reset_clock_counters()
     nb_fps_cycles = 0;
 }
 
-int game()
+namespace {
+
+// Plays the filled world until its end, then shows the end screen.
+int play_filled_world()
 {
-    reset_clock_counters();
-    allocate_memory();
-    if (fill_data() != 0) {
-        return 1;
-    }
     start_clocks();
     const int result = play();
     stop_clocks();
@@ -164,6 +163,17 @@ int game()
         leave_screen();
     }
     return 0;
+}
+
+}  // namespace
+
+int game()
+{
+    reset_clock_counters();
+    allocate_memory();
+    const int status = fill_data() == 0 ? play_filled_world() : 1;
+    free_memory();
+    return status;
 }
 
 int run()
@@ -204,7 +214,6 @@ int run()
     std::fflush(stdout);
     const int status = game();
 
-    free_memory();
     destroy_bitmap(vscreen);
     vscreen = nullptr;
     set_gfx_mode(GFX_TEXT, 0, 0, 0, 0);

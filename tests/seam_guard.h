@@ -1,0 +1,22 @@
+// Replaces one seam (seams.h) for as long as the guard lives, and puts the
+// game's own function back when it goes, whatever the test did meanwhile.
+#pragma once
+
+template <typename Function>
+class SeamGuard {
+public:
+    SeamGuard(Function*& seam, Function* replacement) : seam_(seam), saved_(seam)
+    {
+        seam_ = replacement;
+    }
+    ~SeamGuard()
+    {
+        seam_ = saved_;
+    }
+    SeamGuard(const SeamGuard&) = delete;
+    SeamGuard& operator=(const SeamGuard&) = delete;
+
+private:
+    Function*& seam_;
+    Function* const saved_;
+};
