@@ -1,5 +1,5 @@
-// Replaces one seam (seams.h) for as long as the guard lives, and puts the
-// game's own function back when it goes, whatever the test did meanwhile.
+// Replaces one seam (seams.h) for as long as the guard lives, and puts back
+// the function it found when it goes, whatever the test did meanwhile.
 #pragma once
 
 template <typename Function>
@@ -9,6 +9,8 @@ public:
     {
         seam_ = replacement;
     }
+    // Only keeps the seam, for code under test that replaces it itself.
+    explicit SeamGuard(Function*& seam) : seam_(seam), saved_(seam) {}
     ~SeamGuard()
     {
         seam_ = saved_;

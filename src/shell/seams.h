@@ -22,10 +22,10 @@ extern void (*wait_for_keys)(std::initializer_list<int> keys);
 // counts, then until a key is typed (one typed meanwhile counts at once).
 extern void (*wait_for_typed_key)();
 
-// Shell (shell.cpp): how the loop gives the processor back between ticks.
+// Shell (loop.cpp): how the loop gives the processor back between ticks.
 extern void (*yield_processor)();
 
-// Shell (shell.cpp): runs before every logic tick of the loop. The game does
+// Shell (loop.cpp): runs before every logic tick of the loop. The game does
 // nothing here; a tool that plays the game in its window by itself holds its
 // keys here.
 extern void (*before_tick)();
