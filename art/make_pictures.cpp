@@ -11,6 +11,7 @@
 #include <system_error>
 
 #include "icon.h"
+#include "picture_kit.h"
 #include "pictures.h"
 
 namespace {
@@ -75,12 +76,9 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: make_pictures DATA_DIR ICON_DIR\n");
         return 2;
     }
-    if (install_allegro(SYSTEM_NONE, &errno, atexit) != 0) {
-        std::fprintf(stderr, "make_pictures: cannot start the Allegro library\n");
+    if (!pictures::start_drawing("make_pictures")) {
         return 1;
     }
-    set_color_depth(8);
-    set_palette(default_palette);
     return make_all(argv[1], argv[2]);
 }
 END_OF_MAIN()

@@ -4,9 +4,7 @@
 #include <allegro.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -241,12 +239,9 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: rerador-contact-sheet DATA_DIR OUT.png\n");
         return 2;
     }
-    if (install_allegro(SYSTEM_NONE, &errno, atexit) != 0) {
-        std::fprintf(stderr, "rerador-contact-sheet: cannot start the Allegro library\n");
+    if (!pictures::start_drawing("rerador-contact-sheet")) {
         return 1;
     }
-    set_color_depth(8);
-    set_palette(default_palette);
     return pictures::make_contact_sheet(argv[1], argv[2]) ? 0 : 1;
 }
 END_OF_MAIN()
