@@ -17,6 +17,7 @@
 #include "action.h"
 #include "display.h"
 #include "game.h"
+#include "seams.h"
 #include "shell.h"
 #include "sound/sound.h"
 #include "world.h"

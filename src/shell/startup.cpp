@@ -1,29 +1,22 @@
-#include "shell.h"
-
+// Start-up and shutdown: the library, the window and the back buffer around
+// one game, and that game from the world's creation to its end screen.
 #include <allegro.h>
 
 #include <cstdio>
 
 #include "display.h"
 #include "game.h"
+#include "shell.h"
 #include "sound/sound.h"
 #include "tuning.h"
 #include "world.h"
 
 namespace rerador {
 
-std::atomic<std::int32_t> game_spd_counter{1};
-std::atomic<std::int32_t> fps_counter{0};
-std::atomic<std::int32_t> last_fps{1};
-std::atomic<std::int32_t> avg_fps{20};
-std::atomic<std::int32_t> nb_fps_cycles{0};
-std::atomic<bool> close_requested{false};
-
 namespace {
 
 constexpr char WINDOW_TITLE[] = "Rerador";
 constexpr char FALLBACK_NOTE[] = "set_gfx_mode() failed, using another driver.";
-bool clocks_running = false;
 // Only the program plays sound; tests that run a game in a window do not.
 bool with_sound = false;
 bool start_muted = false;
@@ -53,109 +46,9 @@ bool enter_graphics_mode()
            set_gfx_mode(GFX_SAFE, SCREEN_WIDTH, SCREEN_HEIGHT, 0, 0) == 0;
 }
 
-}  // namespace
-
-void increment_game_spd_counter()
+// Plays the filled world until its end, then shows the end screen.
+int play_filled_world()
 {
-    ++game_spd_counter;
-}
-
-void fps_timer()
-{
-    const std::int32_t frames = fps_counter;
-    const std::int32_t seconds = nb_fps_cycles;
-    last_fps = frames;
-    avg_fps = (avg_fps * seconds + frames) / (seconds + 1);
-    nb_fps_cycles = seconds + 1;
-    fps_counter = 0;
-}
-
-void start_clocks()
-{
-    install_int_ex(increment_game_spd_counter, BPS_TO_TIMER(TICKS_PER_SECOND));
-    install_int_ex(fps_timer, SECS_TO_TIMER(1));
-    clocks_running = true;
-    sound::clocks_switched(true);
-}
-
-void stop_clocks()
-{
-    remove_int(increment_game_spd_counter);
-    remove_int(fps_timer);
-    clocks_running = false;
-    sound::clocks_switched(false);
-}
-
-bool are_clocks_running()
-{
-    return clocks_running;
-}
-
-// rest(0) returns after some 58 microseconds under X11, so an idle loop built
-// on it would wake thousands of times a second; a millisecond's sleep gives
-// the processor back and still starts every tick within about a millisecond.
-constexpr unsigned int IDLE_REST_MS = 1;
-void (*yield_processor)() = [] { rest(IDLE_REST_MS); };
-void (*before_tick)() = [] {};
-
-int main_loop()
-{
-    switch (move_everyone()) {
-        case 1:
-            return RESULT_DEFEAT;
-        case 2:
-            return RESULT_VICTORY_LEAVE;
-        default:
-            return get_keypress();
-    }
-}
-
-int play()
-{
-    int result = RESULT_CONTINUE;
-    while (result == RESULT_CONTINUE) {
-        // Every tick due is run and drawn before the loop yields: a late
-        // loop catches up with back-to-back tick-and-frame pairs. The close
-        // button is heard at every tick, since the emulated retrace keeps the
-        // frames in step with the clock and the counter seldom drains.
-        while (game_spd_counter > 0) {
-            before_tick();
-            result = close_requested ? RESULT_LEAVE : main_loop();
-            sound::after_tick(result);
-            if (result != RESULT_CONTINUE) {
-                break;  // a tick that ends the game draws no frame
-            }
-            ++cyclecount;
-            display_all();
-            ++fps_counter;
-            --game_spd_counter;
-        }
-        if (close_requested && result == RESULT_CONTINUE) {
-            result = RESULT_LEAVE;  // closed while no tick was due
-        }
-        if (result == RESULT_CONTINUE) {
-            yield_processor();
-        }
-    }
-    return result;
-}
-
-void reset_clock_counters()
-{
-    game_spd_counter = 1;  // the first tick and frame run at once
-    fps_counter = 0;
-    last_fps = 1;
-    avg_fps = 20;
-    nb_fps_cycles = 0;
-}
-
-int game()
-{
-    reset_clock_counters();
-    allocate_memory();
-    if (fill_data() != 0) {
-        return 1;
-    }
     // Sound is started once the game can surely run: a game that cannot
     // start says only why.
     if (with_sound) {
@@ -178,6 +71,18 @@ int game()
     }
     sound::stop();
     return 0;
+}
+
+}  // namespace
+
+int game()
+{
+    reset_clock_counters();
+    allocate_memory();
+    const int status = fill_data() == 0 ? play_filled_world() : 1;
+    free_memory();
+    release_frame_cache();
+    return status;
 }
 
 int run(bool muted)
@@ -220,7 +125,6 @@ int run(bool muted)
     std::fflush(stdout);
     const int status = game();
 
-    free_memory();
     destroy_bitmap(vscreen);
     vscreen = nullptr;
     set_gfx_mode(GFX_TEXT, 0, 0, 0, 0);

@@ -10,6 +10,7 @@
 #include "action.h"
 #include "display.h"
 #include "game.h"
+#include "seams.h"
 #include "shell.h"
 #include "sound/sound.h"
 #include "tuning.h"
@@ -324,6 +325,7 @@ int new_world()
 void end_world()
 {
     free_memory();
+    release_frame_cache();
     release_all_keys();
 }
 

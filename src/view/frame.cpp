@@ -1,0 +1,124 @@
+// One frame: the background tiles, the play field and the panels composed
+// into the back buffer, then shown after the retrace.
+#include <allegro.h>
+
+#include <cstring>
+
+#include "clocks.h"
+#include "display.h"
+#include "tuning.h"
+#include "world.h"
+
+namespace rerador {
+
+namespace {
+
+// The play field's background: the tile repeated over the field, drawn once
+// and copied whole each frame, with the same pixels as the tiles drawn one
+// by one. It is drawn again whenever the tile's pixels are not those it was
+// drawn from (a test or a tool may change the picture).
+BITMAP* field_background = nullptr;
+BITMAP* field_background_tile = nullptr;  // a copy of the tile it was drawn from
+
+bool same_pixels(BITMAP* a, BITMAP* b)
+{
+    if (a->w != b->w || a->h != b->h || bitmap_color_depth(a) != bitmap_color_depth(b)) {
+        return false;
+    }
+    const std::size_t row_bytes =
+        static_cast<std::size_t>(a->w) * static_cast<std::size_t>(bitmap_color_depth(a) + 7) / 8;
+    for (int y = 0; y < a->h; ++y) {
+        if (std::memcmp(a->line[y], b->line[y], row_bytes) != 0) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void tile_background(BITMAP* target)
+{
+    for (int c = 0; c < BG_TILES_ACROSS; ++c) {
+        for (int r = 0; r < BG_TILES_DOWN; ++r) {
+            blit(bg, target, 0, 0, BG_TILE_W * c, BG_TILE_H * r, BG_TILE_W, BG_TILE_H);
+        }
+    }
+}
+
+// True when field_background holds the current tile's field.
+bool refresh_field_background()
+{
+    if (field_background != nullptr && same_pixels(bg, field_background_tile)) {
+        return true;
+    }
+    release_frame_cache();
+    field_background = create_bitmap(BG_TILE_W * BG_TILES_ACROSS, BG_TILE_H * BG_TILES_DOWN);
+    field_background_tile = create_bitmap_ex(bitmap_color_depth(bg), bg->w, bg->h);
+    if (field_background == nullptr || field_background_tile == nullptr) {
+        release_frame_cache();
+        return false;
+    }
+    blit(bg, field_background_tile, 0, 0, 0, 0, bg->w, bg->h);
+    tile_background(field_background);
+    return true;
+}
+
+void draw_background()
+{
+    if (bg == nullptr) {
+        return;
+    }
+    if (refresh_field_background()) {
+        blit(field_background, vscreen, 0, 0, 0, 0, field_background->w, field_background->h);
+    } else {
+        tile_background(vscreen);  // no room for the copy: the tiles one by one
+    }
+}
+
+}  // namespace
+
+void release_frame_cache()
+{
+    if (field_background != nullptr) {
+        destroy_bitmap(field_background);
+        field_background = nullptr;
+    }
+    if (field_background_tile != nullptr) {
+        destroy_bitmap(field_background_tile);
+        field_background_tile = nullptr;
+    }
+}
+
+void compose_frame()
+{
+    acquire_bitmap(vscreen);
+    clear_bitmap(vscreen);
+    draw_background();
+    display_gamescreen();
+    display_troll();
+    display_troll_feed();
+    display_statistics();
+    release_bitmap(vscreen);
+}
+
+void present_frame()
+{
+    // Copy right after the retrace so that each frame is shown whole. A loop
+    // with more ticks due is behind and copies at once: the retrace comes no
+    // oftener than the ticks (the X11 driver emulates it on the timer thread),
+    // so waiting for it would keep the loop behind for the rest of the game.
+    if (game_spd_counter <= 1) {
+        vsync();
+    }
+    acquire_bitmap(screen);
+    blit(vscreen, screen, 0, 0, 0, 0, SCREEN_WIDTH, SCREEN_HEIGHT);
+    release_bitmap(screen);
+}
+
+int display_all()
+{
+    compose_frame();
+    present_frame();
+    return 0;
+}
+
+}  // namespace rerador
