@@ -4,7 +4,6 @@
 #include <dlfcn.h>
 
 #include <cstdio>
-#include <fstream>
 #include <string>
 
 #include "sound/hearing.h"
@@ -54,20 +53,12 @@ bool is_sounding(Sound s)
 SAMPLE* load(Sound s)
 {
     const char* name = file_of(s);
-    std::string error = "it cannot be opened";
+    std::string bytes, error;
+    WavFormat format;
     SAMPLE* sample = nullptr;
-    std::ifstream in(name, std::ios::binary);
-    if (in) {
-        std::string bytes(MAX_SOUND_FILE_BYTES + 1, '\0');
-        in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        bytes.resize(static_cast<std::size_t>(in.gcount()));
-        WavFormat format;
-        if (in.bad()) {
-            error = "it cannot be read";
-        } else if (check_wav(bytes, format, error)) {
-            sample = load_sample(name);
-            error = "the library cannot load it";
-        }
+    if (read_sound_file(name, bytes, error) && check_wav(bytes, format, error)) {
+        sample = load_sample(name);
+        error = "the library cannot load it";
     }
     if (sample == nullptr) {
         std::fprintf(stderr, "rerador: the sound \"%s\" is left out: %s\n", name, error.c_str());

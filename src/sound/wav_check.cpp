@@ -1,6 +1,6 @@
 #include "wav_check.h"
 
-#include <fstream>
+#include "store/safe_file.h"
 
 namespace rerador::sound {
 
@@ -100,19 +100,27 @@ bool check_wav(const std::string& b, WavFormat& f, std::string& error)
     return fail(error, "it holds no samples");
 }
 
+bool read_sound_file(const std::string& path, std::string& bytes, std::string& error)
+{
+    switch (store::read_file(path, MAX_SOUND_FILE_BYTES, bytes, error)) {
+        case store::ReadResult::ok:
+            return true;
+        case store::ReadResult::missing:
+            return fail(error, "it is missing");
+        case store::ReadResult::too_large:
+            return fail(error, "it is too large");
+        case store::ReadResult::failed:
+            break;
+    }
+    return false;
+}
+
 bool read_wav(const std::string& path, WavFormat& f, std::vector<std::int16_t>& samples,
               std::string& error)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        return fail(error, "it cannot be opened");
-    }
     std::string bytes;
-    bytes.resize(MAX_SOUND_FILE_BYTES + 1);
-    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    bytes.resize(static_cast<std::size_t>(in.gcount()));
-    if (in.bad()) {
-        return fail(error, "it cannot be read");
+    if (!read_sound_file(path, bytes, error)) {
+        return false;
     }
     if (!check_wav(bytes, f, error)) {
         return false;

@@ -25,31 +25,37 @@ readonly SILENT=0.0005  # nothing at all
 # The music starts with the game; B stops it; holding Space in the flood is
 # heard as the slosh within half a second of the bucket starting to fill;
 # after M nothing more is heard, whatever the player does. The capture is
-# read once the game has ended and ALSA has written all of it.
+# read once the game has ended and ALSA has written all of it. A busy
+# machine may stall the sound thread, so the capture's clock is tied to the
+# wall clock close to each moment measured: a bite just before Space, and
+# the slosh's end just after its release.
 scenario_sound_play() {
   start_x
   start_game
   wait_window
   sleep 3.5  # past the first change of dump, three seconds in
-  local b_at space_at m_at end_at
-  b_at=$(now_ms)
   press b
-  sleep 1
+  sleep 0.5
   press 0.4 Up
   sleep 0.3
+  local bite_at space_at release_at m_at
+  bite_at=$(now_ms)
+  press Return
+  sleep_until $((bite_at + 800))
   space_at=$(now_ms)
   bounded xdotool keydown space
   sleep 1.2
   shot filling
+  release_at=$(now_ms)
   bounded xdotool keyup space
-  sleep 0.5
+  press 0.5 Down  # out of the flood, where the air comes back
+  sleep 0.3
   m_at=$(now_ms)
   press m
   sleep 0.3
+  press 0.5 Up
   press 1 space
-  press 0.5 Return
   sleep 0.5
-  end_at=$(now_ms)
   stop_game
   local content
   content=$(expect_bucket filling)
@@ -64,26 +70,33 @@ scenario_sound_play() {
   local b_heard
   b_heard=$(capture end "$(calc "$music_on + 0.5")" "$QUIET")
   [ "$b_heard" != none ] || fail "the music did not stop after B"
-  # capture seconds at a wall-clock moment, from the music stopping on B
-  at() { calc "$b_heard + ($1 - $b_at) / 1000"; }
   note "music from $music_on s, stopped by B at $b_heard s"
 
+  # After the music, the bite comes first, then the slosh.
+  local bite_on bite_off want got
+  bite_on=$(capture onset "$(calc "$b_heard + 0.1")" "$HEARD")
+  [ "$bite_on" != none ] || fail "the bite was not heard"
+  want=$(python3 "$here/capture.py" pitch "$RERADOR_DATA/bite.wav")
+  got=$(capture pitch "$bite_on" "$(calc "$bite_on + 0.1")")
+  check "$got / $want < 1.06 && $want / $got < 1.06" "the first sound after B is at $got Hz, the bite at $want Hz"
+  bite_off=$(capture end "$bite_on" "$QUIET")
+
   local fill_on expected
-  expected=$(at "$space_at")
-  fill_on=$(capture onset "$(calc "$b_heard + 0.1")" "$HEARD")
+  expected=$(calc "$bite_on + ($space_at - $bite_at) / 1000")
+  fill_on=$(capture onset "$bite_off" "$HEARD")
   [ "$fill_on" != none ] || fail "filling the bucket was not heard"
-  note "Space down at $expected s of the capture, the slosh heard at $fill_on s"
-  check "$fill_on >= $expected - 0.15" "a sound at $fill_on s, before Space ($expected s): the music did not stop"
+  note "bite at $bite_on s, Space down at $expected s, the slosh heard at $fill_on s"
+  check "$fill_on >= $expected - 0.15" "a sound at $fill_on s, before Space ($expected s)"
   check "$fill_on <= $expected + 0.5" "the slosh came at $fill_on s, Space was down at $expected s"
-  local want got
   want=$(python3 "$here/capture.py" pitch "$RERADOR_DATA/fill.wav")
   got=$(capture pitch "$fill_on" "$(calc "$fill_on + 0.2")")
   check "$got / $want < 1.06 && $want / $got < 1.06" "the sound heard is at $got Hz, the slosh at $want Hz"
 
-  local after_m until
-  after_m=$(at "$m_at + 150")
-  until=$(at "$end_at")
-  check "$(capture peak "$after_m" "$until") < $SILENT" "sound between $after_m s and $until s, after M"
+  # The last slosh ends at most its own length after the release.
+  local fill_off after_m
+  fill_off=$(capture end "$fill_on" "$QUIET")
+  after_m=$(calc "$fill_off - 0.3 + ($m_at - $release_at) / 1000 + 0.15")
+  check "$(capture peak "$after_m" 1e9) < $SILENT" "sound after M (from $after_m s of the capture)"
 }
 
 # Without any sound device: one line says so, and the game plays.
