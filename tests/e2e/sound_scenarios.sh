@@ -92,10 +92,11 @@ scenario_sound_play() {
   got=$(capture pitch "$fill_on" "$(calc "$fill_on + 0.2")")
   check "$got / $want < 1.06 && $want / $got < 1.06" "the sound heard is at $got Hz, the slosh at $want Hz"
 
-  # The last slosh ends at most its own length after the release.
+  # The last slosh ends at most its own length after the release; M fades
+  # whatever still sounds, and a tenth of a second or two passes before that.
   local fill_off after_m
   fill_off=$(capture end "$fill_on" "$QUIET")
-  after_m=$(calc "$fill_off - 0.3 + ($m_at - $release_at) / 1000 + 0.15")
+  after_m=$(calc "$fill_off - 0.3 + ($m_at - $release_at) / 1000 + 0.3")
   check "$(capture peak "$after_m" 1e9) < $SILENT" "sound after M (from $after_m s of the capture)"
 }
 
