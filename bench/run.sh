@@ -29,19 +29,8 @@ export DISPLAY=:$(head -n1 "$work/display") HOME=$work/home
 # The game's sound goes to ALSA's file device (a file in $work), paced in
 # real time by short fragments, as a sound card would take it.
 mkdir -p "$work/allegro" "$work/config"
-cat >"$work/home/.asoundrc" <<'EOF'
-pcm.!default {
-    type plug
-    slave { pcm "capture_file"; format S16_LE }
-}
-pcm.capture_file {
-    type file
-    slave.pcm { type null }
-    file { @func getenv vars [ SOUND_CAPTURE ] default "/dev/null" }
-    format "wav"
-}
-EOF
-printf '[sound]\nalsa_fragsize = 441\nalsa_numfrags = 2\n' >"$work/allegro/allegro.cfg"
+cp "$root/scripts/sound-capture/asoundrc" "$work/home/.asoundrc"
+cp "$root/scripts/sound-capture/allegro.cfg" "$work/allegro/allegro.cfg"
 export ALLEGRO=$work/allegro XDG_CONFIG_HOME=$work/config SOUND_CAPTURE=$work/capture.wav
 
 # The game's own yield between ticks.

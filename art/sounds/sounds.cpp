@@ -21,17 +21,39 @@ const std::vector<double> BRIGHT{1.0, 0.5, 0.3, 0.12};
 const std::vector<double> ROUND{1.0, 0.3, 0.1};
 const std::vector<double> PURE{1.0};
 
-Tone note_tone(int semitone, double start, double length, double amplitude,
-               const std::vector<double>& colour, Envelope envelope)
+// A tone gliding from one pitch to another.
+Tone glide_tone(double start, double length, double from_hz, double to_hz, double amplitude,
+                const std::vector<double>& colour, Envelope envelope)
 {
     Tone t;
     t.start = start;
     t.length = length;
-    t.from_hz = t.to_hz = note(semitone);
+    t.from_hz = from_hz;
+    t.to_hz = to_hz;
     t.amplitude = amplitude;
     t.overtones = colour;
     t.envelope = envelope;
     return t;
+}
+
+Tone note_tone(int semitone, double start, double length, double amplitude,
+               const std::vector<double>& colour, Envelope envelope)
+{
+    return glide_tone(start, length, note(semitone), note(semitone), amplitude, colour, envelope);
+}
+
+// Noise in a band gliding from one centre to another, from the start.
+Noise band_noise(double length, double from_hz, double to_hz, double amplitude, Envelope envelope,
+                 std::uint32_t seed)
+{
+    Noise n;
+    n.length = length;
+    n.from_hz = from_hz;
+    n.to_hz = to_hz;
+    n.amplitude = amplitude;
+    n.envelope = envelope;
+    n.seed = seed;
+    return n;
 }
 
 // A run of notes, one after another, each ringing on past the next start.
@@ -49,21 +71,11 @@ void add_melody(Signal& s, std::initializer_list<int> notes, double start, doubl
 Signal fill()
 {
     Signal s = silence(0.30);
-    Noise water;
-    water.length = 0.30;
-    water.from_hz = 400.0;
-    water.to_hz = 900.0;
-    water.amplitude = 6.0;
-    water.envelope = {0.03, 0.12, 4.0};
-    water.seed = 11;
-    add_noise(s, water);
-    Tone gurgle;
-    gurgle.length = 0.30;
-    gurgle.from_hz = gurgle.to_hz = 370.0;  // outside the music's scale: heard over it
+    add_noise(s, band_noise(0.30, 400.0, 900.0, 6.0, {0.03, 0.12, 4.0}, 11));
+    // Its pitch is outside the music's scale: heard over it.
+    Tone gurgle = glide_tone(0.0, 0.30, 370.0, 370.0, 0.5, PURE, {0.03, 0.12, 6.0});
     gurgle.vibrato_hz = 18.0;
     gurgle.vibrato_depth = 0.08;
-    gurgle.amplitude = 0.5;
-    gurgle.envelope = {0.03, 0.12, 6.0};
     add_tone(s, gurgle);
     return s;
 }
@@ -72,21 +84,8 @@ Signal fill()
 Signal pour()
 {
     Signal s = silence(0.55);
-    Noise stream;
-    stream.length = 0.55;
-    stream.from_hz = stream.to_hz = 250.0;
-    stream.amplitude = 5.0;
-    stream.envelope = {0.05, 0.2, 1.0};
-    stream.seed = 23;
-    add_noise(s, stream);
-    Tone body;
-    body.length = 0.55;
-    body.from_hz = 260.0;
-    body.to_hz = 200.0;
-    body.amplitude = 0.6;
-    body.overtones = ROUND;
-    body.envelope = {0.05, 0.2, 2.0};
-    add_tone(s, body);
+    add_noise(s, band_noise(0.55, 250.0, 250.0, 5.0, {0.05, 0.2, 1.0}, 23));
+    add_tone(s, glide_tone(0.0, 0.55, 260.0, 200.0, 0.6, ROUND, {0.05, 0.2, 2.0}));
     return s;
 }
 
@@ -94,13 +93,7 @@ Signal pour()
 Signal bite()
 {
     Signal s = silence(0.14);
-    Tone chomp;
-    chomp.length = 0.14;
-    chomp.from_hz = 170.0;
-    chomp.to_hz = 140.0;
-    chomp.overtones = {1.0, 0.6, 0.3};
-    chomp.envelope = {0.005, 0.05, 18.0};
-    add_tone(s, chomp);
+    add_tone(s, glide_tone(0.0, 0.14, 170.0, 140.0, 1.0, {1.0, 0.6, 0.3}, {0.005, 0.05, 18.0}));
     return s;
 }
 
@@ -108,18 +101,8 @@ Signal bite()
 Signal meal()
 {
     Signal s = silence(0.62);
-    Tone gulp;
-    gulp.length = 0.22;
-    gulp.from_hz = 480.0;
-    gulp.to_hz = 170.0;
-    gulp.overtones = ROUND;
-    gulp.envelope = {0.02, 0.08, 3.0};
-    add_tone(s, gulp);
-    gulp.start = 0.30;
-    gulp.length = 0.32;
-    gulp.from_hz = 380.0;
-    gulp.to_hz = 120.0;
-    add_tone(s, gulp);
+    add_tone(s, glide_tone(0.0, 0.22, 480.0, 170.0, 1.0, ROUND, {0.02, 0.08, 3.0}));
+    add_tone(s, glide_tone(0.30, 0.32, 380.0, 120.0, 1.0, ROUND, {0.02, 0.08, 3.0}));
     return s;
 }
 
@@ -127,19 +110,8 @@ Signal meal()
 Signal dump_switch()
 {
     Signal s = silence(0.32);
-    Tone thud;
-    thud.length = 0.32;
-    thud.from_hz = 110.0;
-    thud.to_hz = 85.0;
-    thud.envelope = {0.004, 0.1, 10.0};
-    add_tone(s, thud);
-    Tone ring;
-    ring.length = 0.32;
-    ring.from_hz = ring.to_hz = 700.0;
-    ring.overtones = {1.0, 0.0, 0.4};
-    ring.amplitude = 0.3;
-    ring.envelope = {0.004, 0.1, 22.0};
-    add_tone(s, ring);
+    add_tone(s, glide_tone(0.0, 0.32, 110.0, 85.0, 1.0, PURE, {0.004, 0.1, 10.0}));
+    add_tone(s, glide_tone(0.0, 0.32, 700.0, 700.0, 0.3, {1.0, 0.0, 0.4}, {0.004, 0.1, 22.0}));
     return s;
 }
 
@@ -147,11 +119,7 @@ Signal dump_switch()
 Signal dump_tick()
 {
     Signal s = silence(0.06);
-    Tone tick;
-    tick.length = 0.06;
-    tick.from_hz = tick.to_hz = 2000.0;
-    tick.envelope = {0.003, 0.03, 40.0};
-    add_tone(s, tick);
+    add_tone(s, glide_tone(0.0, 0.06, 2000.0, 2000.0, 1.0, PURE, {0.003, 0.03, 40.0}));
     return s;
 }
 
@@ -187,21 +155,9 @@ Signal unlock()
 Signal fire()
 {
     Signal s = silence(0.38);
-    Tone zap;
-    zap.length = 0.38;
-    zap.from_hz = 1400.0;
-    zap.to_hz = 350.0;
-    zap.overtones = ROUND;
-    zap.envelope = {0.005, 0.1, 5.0};
-    add_tone(s, zap);
-    Noise breath;
-    breath.length = 0.2;
-    breath.from_hz = 2500.0;
-    breath.to_hz = 800.0;
+    add_tone(s, glide_tone(0.0, 0.38, 1400.0, 350.0, 1.0, ROUND, {0.005, 0.1, 5.0}));
+    Noise breath = band_noise(0.2, 2500.0, 800.0, 1.0, {0.005, 0.1, 8.0}, 37);
     breath.sharpness = 0.9;
-    breath.amplitude = 1.0;
-    breath.envelope = {0.005, 0.1, 8.0};
-    breath.seed = 37;
     add_noise(s, breath);
     return s;
 }
@@ -218,13 +174,7 @@ Signal hit()
     partial.overtones = PURE;
     partial.envelope.decay = 9.0;
     add_tone(s, partial);
-    Tone thump;
-    thump.length = 0.15;
-    thump.from_hz = 150.0;
-    thump.to_hz = 80.0;
-    thump.amplitude = 0.5;
-    thump.envelope = {0.004, 0.06, 15.0};
-    add_tone(s, thump);
+    add_tone(s, glide_tone(0.0, 0.15, 150.0, 80.0, 0.5, PURE, {0.004, 0.06, 15.0}));
     return s;
 }
 

@@ -87,22 +87,11 @@ start_game() {
   game_started_ms=$(now_ms)
 }
 
-# ALSA's default device writes a WAV file (16-bit, as the library mixes);
-# short fragments keep the file in step with the wall clock.
+# ALSA's default device writes a WAV file, in step with the wall clock.
 write_sound_capture_config() {
-  cat >"$work/home/.asoundrc" <<'EOF'
-pcm.!default {
-    type plug
-    slave { pcm "capture_file"; format S16_LE }
-}
-pcm.capture_file {
-    type file
-    slave.pcm { type null }
-    file { @func getenv vars [ SOUND_CAPTURE ] default "/dev/null" }
-    format "wav"
-}
-EOF
-  printf '[sound]\nalsa_fragsize = 441\nalsa_numfrags = 2\n' >"$work/allegro/allegro.cfg"
+  local config=$here/../../scripts/sound-capture
+  cp "$config/asoundrc" "$work/home/.asoundrc"
+  cp "$config/allegro.cfg" "$work/allegro/allegro.cfg"
 }
 
 game_running() {
