@@ -6,6 +6,7 @@
 
 #include "display.h"
 #include "game.h"
+#include "record_game.h"
 #include "tuning.h"
 #include "world.h"
 
@@ -149,12 +150,14 @@ int game()
     if (fill_data() != 0) {
         return 1;
     }
+    start_game_record();
     start_clocks();
     const int result = play();
     stop_clocks();
 
     std::puts("Bringing gameover screen.");
     std::fflush(stdout);
+    record_finished_game(result);
     if (close_requested) {
         return 0;  // the window was closed: leave at once, no end screen
     }

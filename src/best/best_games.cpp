@@ -174,6 +174,14 @@ std::size_t rank_of(const std::vector<Game>& games, std::int32_t score)
         games.begin());
 }
 
+// A file made when more games were kept gives up its worst ones.
+void keep_best(std::vector<Game>& games, std::size_t kept)
+{
+    if (games.size() > kept) {
+        games.resize(kept);
+    }
+}
+
 // The file's games when it can be read; a damaged file moved aside (a fresh
 // table then); false, with a note, when the games cannot be known.
 bool load(const std::string& path, std::size_t kept, std::vector<Game>& games,
@@ -195,9 +203,7 @@ bool load(const std::string& path, std::size_t kept, std::vector<Game>& games,
         case store::ReadResult::ok:
             switch (parse(text, games, why)) {
                 case Parsed::ok:
-                    if (games.size() > kept) {
-                        games.resize(kept);
-                    }
+                    keep_best(games, kept);
                     return true;
                 case Parsed::newer:
                     notes.push_back(path + " was written by a newer version of the game (" + why +
@@ -226,8 +232,12 @@ bool read_as_is(const std::string& path, std::size_t kept, std::vector<Game>& ga
     std::string error;
     games.clear();
     const store::ReadResult read = store::read_file(path, read_limit(kept), text, error);
-    return read == store::ReadResult::missing ||
-           (read == store::ReadResult::ok && parse(text, games, error) == Parsed::ok);
+    if (read == store::ReadResult::ok && parse(text, games, error) == Parsed::ok) {
+        keep_best(games, kept);
+        return true;
+    }
+    games.clear();
+    return read == store::ReadResult::missing;
 }
 
 // Whether the file holds the game ID: after a failed write, which failed
@@ -385,9 +395,13 @@ Recorded record(const Game& game, const std::string& folder, std::vector<std::st
 bool read_games(const std::string& folder, std::vector<Game>& games,
                 std::vector<std::string>& notes, std::size_t kept)
 {
+    // A file that reads whole needs no lock: it is only ever replaced whole.
+    const std::string path = folder + "/" + table_file;
+    if (!folder.empty() && read_as_is(path, kept, games)) {
+        return true;
+    }
     std::unique_ptr<store::FileLock> lock;
-    games.clear();
-    return enter(folder, notes, lock) && load(folder + "/" + table_file, kept, games, notes);
+    return enter(folder, notes, lock) && load(path, kept, games, notes);
 }
 
 bool table_ids(const std::string& folder, std::vector<std::string>& ids, std::size_t kept)

@@ -39,6 +39,7 @@ protected:
     Outcome start_game(const std::string& cwd, std::vector<std::string> env)
     {
         env.push_back("HOME=" + home_);
+        env.push_back("XDG_DATA_HOME=" + home_ + "/.local/share");
         return test_process::run_program(RERADOR_BINARY, cwd, env, GAME_LIMIT, dir_);
     }
 
