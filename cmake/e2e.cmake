@@ -13,7 +13,8 @@ find_program(CONVERT convert REQUIRED)
 add_executable(e2e_probe tests/e2e/probe.cpp tests/e2e/probe_x11.cpp)
 target_link_libraries(e2e_probe PRIVATE PkgConfig::ALLEGRO X11::X11)
 
-set(RERADOR_E2E_SCENARIOS start leave pause pause_key play defeat no_display close_button)
+set(RERADOR_E2E_SCENARIOS start leave pause pause_key play defeat no_display close_button
+    best_games)
 # Seconds each may take at most, as a backstop to the scenarios' own waits.
 set(RERADOR_E2E_TIMEOUT_start 40)
 set(RERADOR_E2E_TIMEOUT_leave 60)
@@ -23,6 +24,7 @@ set(RERADOR_E2E_TIMEOUT_play 60)
 set(RERADOR_E2E_TIMEOUT_defeat 120)
 set(RERADOR_E2E_TIMEOUT_no_display 30)
 set(RERADOR_E2E_TIMEOUT_close_button 60)
+set(RERADOR_E2E_TIMEOUT_best_games 90)
 
 foreach(scenario IN LISTS RERADOR_E2E_SCENARIOS)
   add_test(NAME e2e_${scenario}

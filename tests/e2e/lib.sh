@@ -23,6 +23,7 @@ readonly BLACK="0 0 0"          # 0
 readonly BLUE="0 0 170"         # 1
 readonly GREEN="0 170 0"        # 2
 readonly RED="170 0 0"          # 4
+readonly GREY="170 170 170"     # 7
 readonly CYAN="125 255 255"     # 76
 readonly POOL_SURFACE="113 69 56"  # 137
 readonly STOMACH_FRAME="65 0 16"   # 183
