@@ -266,6 +266,45 @@ bool enter(const std::string& folder, std::vector<std::string>& notes,
     return true;
 }
 
+// record() but for the last note's ending.
+Recorded record_locked(const Game& game, const std::string& folder, std::vector<std::string>& notes,
+                       std::size_t kept)
+{
+    Recorded recorded;
+    std::unique_ptr<store::FileLock> lock;
+    std::vector<Game> games;
+    const std::string path = folder + "/" + table_file;
+    if (!enter(folder, notes, lock)) {
+        return recorded;
+    }
+    store::remove_leftovers(path);
+    if (!load(path, kept, games, notes)) {
+        return recorded;
+    }
+    // In at its rank, unless the file is full of better games.
+    const std::size_t rank = rank_of(games, game.score);
+    if (rank < kept) {
+        std::vector<Game> updated = games;
+        updated.insert(updated.begin() + static_cast<std::ptrdiff_t>(rank), game);
+        if (updated.size() > kept) {
+            updated.pop_back();
+        }
+        std::string error;
+        recorded.kept = store::write_file_atomically(path, format(updated), error) ||
+                        holds(path, kept, game.id);
+        if (!error.empty()) {
+            notes.push_back(error);
+        }
+        if (recorded.kept) {
+            games = std::move(updated);
+            recorded.place = rank < table_size ? rank + 1 : 0;
+        }
+    }
+    recorded.any_best = !games.empty();
+    recorded.best_score = games.empty() ? 0 : games.front().score;
+    return recorded;
+}
+
 // Text padded to WIDTH, on the left for numbers, on the right for words.
 std::string padded(const std::string& text, std::size_t width, bool number)
 {
@@ -357,38 +396,11 @@ Parsed parse(const std::string& text, std::vector<Game>& games, std::string& why
 Recorded record(const Game& game, const std::string& folder, std::vector<std::string>& notes,
                 std::size_t kept)
 {
-    Recorded recorded;
-    std::unique_ptr<store::FileLock> lock;
-    std::vector<Game> games;
-    const std::string path = folder + "/" + table_file;
-    if (!enter(folder, notes, lock)) {
-        return recorded;
+    const std::size_t notes_before = notes.size();
+    const Recorded recorded = record_locked(game, folder, notes, kept);
+    if (!recorded.kept && notes.size() > notes_before) {
+        notes.back() += "; this game is not recorded";
     }
-    store::remove_leftovers(path);
-    if (!load(path, kept, games, notes)) {
-        return recorded;
-    }
-    // In at its rank, unless the file is full of better games.
-    const std::size_t rank = rank_of(games, game.score);
-    if (rank < kept) {
-        std::vector<Game> updated = games;
-        updated.insert(updated.begin() + static_cast<std::ptrdiff_t>(rank), game);
-        if (updated.size() > kept) {
-            updated.pop_back();
-        }
-        std::string error;
-        recorded.kept = store::write_file_atomically(path, format(updated), error) ||
-                        holds(path, kept, game.id);
-        if (!error.empty()) {
-            notes.push_back(error);
-        }
-        if (recorded.kept) {
-            games = std::move(updated);
-            recorded.place = rank < table_size ? rank + 1 : 0;
-        }
-    }
-    recorded.any_best = !games.empty();
-    recorded.best_score = games.empty() ? 0 : games.front().score;
     return recorded;
 }
 
