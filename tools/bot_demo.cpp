@@ -17,6 +17,7 @@
 #include "bot.h"
 #include "display.h"
 #include "record_game.h"
+#include "seams.h"
 #include "shell.h"
 
 namespace {

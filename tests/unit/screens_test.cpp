@@ -9,8 +9,11 @@
 #include <vector>
 
 #include "display.h"
+#include "layout.h"
 #include "game.h"
 #include "picture_checks.h"
+#include "seam_guard.h"
+#include "seams.h"
 #include "shell.h"
 #include "tuning.h"
 #include "world.h"
@@ -41,18 +44,6 @@ protected:
     void SetUp() override
     {
         release_all_keys();
-        saved_box_wait_ = wait_for_keys;
-        saved_end_wait_ = wait_for_typed_key;
-        wait_for_keys = [](std::initializer_list<int> keys) {
-            waited_for.assign(keys);
-            buffer_empty_when_waiting = !keypressed();
-        };
-        wait_for_typed_key = [](void (*when_time_is_up)()) {
-            ++typed_key_waits;
-            buffer_empty_when_waiting = !keypressed();
-            prompt_before_time_up = any_colour(COLOUR_PROMPT);
-            when_time_is_up();
-        };
         waited_for.clear();
         typed_key_waits = 0;
         buffer_empty_when_waiting = false;
@@ -62,8 +53,6 @@ protected:
 
     void TearDown() override
     {
-        wait_for_keys = saved_box_wait_;
-        wait_for_typed_key = saved_end_wait_;
         release_all_keys();
         clear_keybuf();
         score = 0;
@@ -82,6 +71,7 @@ protected:
         }
         return false;
     }
+
 
     // Every pixel of the screen against `expected`; names the first that differs.
     static testing::AssertionResult screen_equals(BITMAP* expected)
@@ -113,8 +103,18 @@ protected:
     }
 
 private:
-    void (*saved_box_wait_)(std::initializer_list<int>) = nullptr;
-    void (*saved_end_wait_)(void (*)()) = nullptr;
+    const SeamGuard<void(std::initializer_list<int>)> box_wait_{
+        wait_for_keys, [](std::initializer_list<int> keys) {
+            waited_for.assign(keys);
+            buffer_empty_when_waiting = !keypressed();
+        }};
+    const SeamGuard<void(void (*)())> end_wait_{
+        wait_for_typed_key, [](void (*when_time_is_up)()) {
+            ++typed_key_waits;
+            buffer_empty_when_waiting = !keypressed();
+            prompt_before_time_up = any_colour(COLOUR_PROMPT);
+            when_time_is_up();
+        }};
 };
 
 }  // namespace

@@ -12,6 +12,8 @@
 #include "display.h"
 #include "game.h"
 #include "record_game.h"
+#include "seam_guard.h"
+#include "seams.h"
 #include "shell.h"
 #include "tuning.h"
 #include "world_fixture.h"
@@ -62,8 +64,7 @@ struct EndCase {
 
 TEST(EndOfGame, ScreenChosenByTheTicksResult)
 {
-    auto* const saved_wait = wait_for_typed_key;
-    wait_for_typed_key = note_end_screen;
+    const SeamGuard<void(void (*)())> noting(wait_for_typed_key, note_end_screen);
     const EndCase cases[] = {
         {"Escape held", [] { key[KEY_ESC] = 1; }, Shown::leave_screen, best::Ending::escape, false},
         {"energy gone", [] { perso->energy = 0; }, Shown::defeat_screen, best::Ending::defeat,
@@ -102,5 +103,4 @@ TEST(EndOfGame, ScreenChosenByTheTicksResult)
         EXPECT_EQ(recorded->victory, c.victory);
     }
     release_all_keys();
-    wait_for_typed_key = saved_wait;
 }
