@@ -1,6 +1,6 @@
 // Records games one after another into the player's data folder, as games
 // ending would, and prints each game's id and how long its recording took
-// as soon as it is in the file:
+// (microseconds) as soon as its recording has finished:
 //
 //   record_games COUNT KEPT
 //
@@ -39,14 +39,14 @@ int main(int argc, char** argv)
         game.id = best::new_game_id();
         std::vector<std::string> notes;
         const auto start = std::chrono::steady_clock::now();
-        const best::Recorded recorded =
-            best::record(game, folder, notes, static_cast<std::size_t>(kept));
+        best::record(game, folder, notes, static_cast<std::size_t>(kept));
         const auto took = std::chrono::duration_cast<std::chrono::microseconds>(
             std::chrono::steady_clock::now() - start);
         for (const std::string& note : notes) {
             std::fprintf(stderr, "record_games: %s\n", note.c_str());
         }
-        if (!recorded.kept) {
+        // A game worse than every game of a full file is rightly not kept.
+        if (!notes.empty()) {
             return 1;
         }
         std::printf("%s %lld\n", game.id.c_str(), static_cast<long long>(took.count()));
