@@ -68,6 +68,16 @@ protected:
         EXPECT_TRUE(notes.empty()) << notes.front();
         return r;
     }
+    // Records G in FOLDER, expecting one note of one line: returned in NOTE.
+    static Recorded record_noted(const Game& g, const std::string& folder, std::string& note)
+    {
+        std::vector<std::string> notes;
+        const Recorded r = record(g, folder, notes);
+        EXPECT_EQ(notes.size(), 1u);
+        note = notes.empty() ? "" : notes.front();
+        EXPECT_TRUE(one_line(note)) << note;
+        return r;
+    }
     std::vector<Game> games_on_file()
     {
         std::vector<Game> games;
@@ -158,13 +168,11 @@ TEST_F(BestGames, ANewerFileIsLeftAsItIsAndTheGameNotRecorded)
 {
     const std::string newer = "rerador best games 2\nscore=5 a later layout\n";
     put(newer);
-    std::vector<std::string> notes;
-    const Recorded r = record(game(100, "new"), folder_, notes);
+    std::string note;
+    const Recorded r = record_noted(game(100, "new"), folder_, note);
     EXPECT_FALSE(r.kept);
     EXPECT_FALSE(r.any_best);
-    ASSERT_EQ(notes.size(), 1u);
-    EXPECT_TRUE(one_line(notes[0])) << notes[0];
-    EXPECT_NE(notes[0].find(path_), std::string::npos) << notes[0];
+    EXPECT_NE(note.find(path_), std::string::npos) << note;
     EXPECT_EQ(test_process::read_file(path_), newer);
     EXPECT_EQ(files(), std::vector<std::string>{table_file});
 }
@@ -254,18 +262,16 @@ TEST_F(BestGames, ADamagedFileIsMovedAsideAndAFreshTableStarts)
         SCOPED_TRACE(c.name);
         test_process::remove_tree(folder_);
         put(c.contents);
-        std::vector<std::string> notes;
-        const Recorded r = record(game(7, "fresh"), folder_, notes);
+        std::string note;
+        const Recorded r = record_noted(game(7, "fresh"), folder_, note);
         EXPECT_TRUE(r.kept);
         EXPECT_EQ(r.place, 1u);
-        ASSERT_EQ(notes.size(), 1u);
-        EXPECT_TRUE(one_line(notes[0])) << notes[0];
         const std::vector<std::string> names = files();
         ASSERT_EQ(names.size(), 2u);
         EXPECT_EQ(names[0], table_file);
         const std::string aside = folder_ + "/" + names[1];
-        EXPECT_NE(notes[0].find(path_), std::string::npos) << notes[0];
-        EXPECT_NE(notes[0].find(aside), std::string::npos) << notes[0];
+        EXPECT_NE(note.find(path_), std::string::npos) << note;
+        EXPECT_NE(note.find(aside), std::string::npos) << note;
         EXPECT_EQ(test_process::read_file(aside), c.contents) << "kept aside byte for byte";
         EXPECT_EQ(ids_of(games_on_file()), std::vector<std::string>{"fresh"});
     }
@@ -303,15 +309,13 @@ TEST_F(BestGames, AFailingStepLeavesTheOldTableAndSaysSoInOneLine)
         record_quietly(game(100, "old"));
         const std::string before = test_process::read_file(path_);
         failing_calls::install(c.step);
-        std::vector<std::string> notes;
-        const Recorded r = record(game(200, "new"), folder_, notes);
+        std::string note;
+        const Recorded r = record_noted(game(200, "new"), folder_, note);
         file_calls = posix_file_calls;
         EXPECT_EQ(r.kept, c.kept);
         EXPECT_EQ(r.place, c.kept ? 1u : 0u);
         EXPECT_EQ(r.best_score, c.kept ? 200 : 100);
-        ASSERT_EQ(notes.size(), 1u);
-        EXPECT_TRUE(one_line(notes[0])) << notes[0];
-        EXPECT_NE(notes[0].find(path_), std::string::npos) << notes[0];
+        EXPECT_NE(note.find(path_), std::string::npos) << note;
         if (c.kept) {
             EXPECT_EQ(ids_of(games_on_file()), (std::vector<std::string>{"new", "old"}));
         } else {
@@ -325,12 +329,10 @@ TEST_F(BestGames, AFolderThatCannotBeMadeIsOneLine)
 {
     put("a file where the folder should be");
     const std::string below = path_ + "/rerador";
-    std::vector<std::string> notes;
-    const Recorded r = record(game(5, "x"), below, notes);
+    std::string note;
+    const Recorded r = record_noted(game(5, "x"), below, note);
     EXPECT_FALSE(r.kept);
     EXPECT_FALSE(r.any_best);
-    ASSERT_EQ(notes.size(), 1u);
-    EXPECT_TRUE(one_line(notes[0])) << notes[0];
 }
 
 TEST(TableText, AlignsItsColumnsAndSaysWhenThereAreNoGames)
