@@ -2,8 +2,11 @@
 // test writes among the developer's own best games.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "best/best_games.h"
 #include "process.h"
