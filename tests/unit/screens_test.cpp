@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "display.h"
-#include "layout.h"
 #include "game.h"
+#include "layout.h"
 #include "picture_checks.h"
 #include "seam_guard.h"
 #include "seams.h"
@@ -72,7 +72,6 @@ protected:
         return false;
     }
 
-
     // Every pixel of the screen against `expected`; names the first that differs.
     static testing::AssertionResult screen_equals(BITMAP* expected)
     {
@@ -108,13 +107,13 @@ private:
             waited_for.assign(keys);
             buffer_empty_when_waiting = !keypressed();
         }};
-    const SeamGuard<void(void (*)())> end_wait_{
-        wait_for_typed_key, [](void (*when_time_is_up)()) {
-            ++typed_key_waits;
-            buffer_empty_when_waiting = !keypressed();
-            prompt_before_time_up = any_colour(COLOUR_PROMPT);
-            when_time_is_up();
-        }};
+    const SeamGuard<void(void (*)())> end_wait_{wait_for_typed_key, [](void (*when_time_is_up)()) {
+                                                    ++typed_key_waits;
+                                                    buffer_empty_when_waiting = !keypressed();
+                                                    prompt_before_time_up =
+                                                        any_colour(COLOUR_PROMPT);
+                                                    when_time_is_up();
+                                                }};
 };
 
 }  // namespace
