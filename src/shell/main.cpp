@@ -3,10 +3,14 @@
 
 #include <cstring>
 
+#include "record_game.h"
 #include "shell.h"
 
 int main(int argc, char** argv)
 {
+    if (argc == 2 && std::strcmp(argv[1], "--scores") == 0) {
+        return rerador::print_best_games();
+    }
     // --mute starts without sound; other arguments are ignored as before.
     bool muted = false;
     for (int i = 1; i < argc; ++i) {

@@ -6,6 +6,7 @@
 
 #include "display.h"
 #include "game.h"
+#include "record_game.h"
 #include "shell.h"
 #include "sound/sound.h"
 #include "tuning.h"
@@ -54,12 +55,14 @@ int play_filled_world()
     if (with_sound) {
         sound::start(sound::Driver::autodetect, start_muted);
     }
+    start_game_record();
     start_clocks();
     const int result = play();
     stop_clocks();
 
     std::puts("Bringing gameover screen.");
     std::fflush(stdout);
+    record_finished_game(result);
     if (close_requested) {
         sound::stop();
         return 0;  // the window was closed: leave at once, no end screen

@@ -24,6 +24,7 @@ readonly BLACK="0 0 0"          # 0
 readonly BLUE="0 0 170"         # 1
 readonly GREEN="0 170 0"        # 2
 readonly RED="170 0 0"          # 4
+readonly GREY="170 170 170"     # 7
 readonly CYAN="125 255 255"     # 76
 readonly POOL_SURFACE="113 69 56"  # 137
 readonly STOMACH_FRAME="65 0 16"   # 183
@@ -71,7 +72,8 @@ stop_x() {
 }
 
 # Starts the game exactly as the README's play command does: from its data
-# folder, no arguments; with a fresh HOME so no stray allegro.cfg counts.
+# folder, no arguments; with a fresh HOME so no stray allegro.cfg counts, and
+# the best games it records stay in it.
 # Extra arguments change its environment, as env(1) takes them.
 # Its sound goes to $work/capture.wav, as a sound card would play it, and
 # its settings to $work/config.
@@ -79,7 +81,8 @@ start_game() {
   mkdir -p "$work/home" "$work/allegro" "$work/config"
   write_sound_capture_config
   (cd "$RERADOR_DATA" && exec env "$@" ALLEGRO="$work/allegro" XDG_CONFIG_HOME="$work/config" \
-      SOUND_CAPTURE="$work/capture.wav" HOME="$work/home" "$RERADOR_GAME" "${game_args[@]}" \
+      SOUND_CAPTURE="$work/capture.wav" HOME="$work/home" \
+      XDG_DATA_HOME="$work/home/.local/share" "$RERADOR_GAME" "${game_args[@]}" \
       >"$work/stdout" 2>"$work/stderr") &
   game_pid=$!
   game_status=
