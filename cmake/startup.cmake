@@ -5,6 +5,9 @@
 if(RERADOR_TESTS)
   add_executable(picture_variant ${CMAKE_SOURCE_DIR}/tests/startup/picture_variant.cpp)
   target_link_libraries(picture_variant PRIVATE PkgConfig::ALLEGRO)
+  add_executable(crafted_picture ${CMAKE_SOURCE_DIR}/tests/startup/crafted_picture.cpp)
+  target_include_directories(crafted_picture PRIVATE ${CMAKE_SOURCE_DIR}/tests
+    ${CMAKE_SOURCE_DIR}/src/world)
   if(RERADOR_SANITIZE)
     set(RERADOR_STARTUP_MODE all)
   else()
@@ -13,7 +16,8 @@ if(RERADOR_TESTS)
   add_test(NAME startup_bad_inputs
     COMMAND bash ${CMAKE_SOURCE_DIR}/tests/startup/bad_inputs.sh
       $<TARGET_FILE:rerador> ${RERADOR_DATA_DIR} $<TARGET_FILE:picture_variant>
-      ${CMAKE_BINARY_DIR}/startup-cases ${RERADOR_STARTUP_MODE})
+      ${CMAKE_BINARY_DIR}/startup-cases ${RERADOR_STARTUP_MODE}
+      $<TARGET_FILE:crafted_picture>)
   set_tests_properties(startup_bad_inputs PROPERTIES LABELS startup TIMEOUT 900)
 
   # The pictures the game accepts although they are not what it draws them
@@ -31,4 +35,18 @@ if(RERADOR_TESTS)
       COMMAND ${RERADOR_ODD_PICTURES} valgrind ${CMAKE_SOURCE_DIR}/tests/headless/allegro.supp)
     set_tests_properties(odd_pictures_valgrind PROPERTIES LABELS "startup;valgrind" TIMEOUT 900)
   endif()
+endif()
+
+# Random byte changes of the game's own pictures through the header check:
+# what it accepts loads and draws, what it refuses is never loaded. It is
+# the sanitizer tree's run that catches a write outside a bitmap.
+if(RERADOR_TESTS)
+  add_executable(picture_mutations ${CMAKE_SOURCE_DIR}/tests/startup/picture_mutations.cpp)
+  target_link_libraries(picture_mutations PRIVATE rerador_core)
+  add_dependencies(picture_mutations pictures)
+  set(RERADOR_MUTATIONS_DIR ${CMAKE_BINARY_DIR}/picture-mutations)
+  file(MAKE_DIRECTORY ${RERADOR_MUTATIONS_DIR})
+  add_test(NAME picture_mutations
+    COMMAND picture_mutations ${RERADOR_DATA_DIR} ${RERADOR_MUTATIONS_DIR} 4000 1)
+  set_tests_properties(picture_mutations PROPERTIES LABELS startup TIMEOUT 120)
 endif()
