@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "bmp_header.h"
 #include "game.h"
 #include "rules.h"
 #include "tuning.h"
@@ -14,45 +15,30 @@ namespace rerador {
 
 namespace {
 
-// The library loads a BMP file that ends early without complaint, making up
-// the missing rows from its end-of-file value. A file shorter than the size
-// its own header declares is therefore refused; a header of 0 declares none.
-bool is_cut_short(const char* name)
+// Loads one picture by its bare name; nullptr when it cannot be read whole
+// and safely, with `fault` saying what its headers got wrong, if anything.
+BITMAP* load_picture(const char* name, BmpFault& fault)
 {
-    constexpr long SIZE_FIELD_END = 6;  // bytes: the "BM" mark, then the 32-bit file size
-    std::FILE* file = std::fopen(name, "rb");
-    if (file == nullptr) {
-        return false;  // the loader reports it
+    fault = BmpFault::none;
+    if (std::FILE* file = std::fopen(name, "rb")) {
+        fault = check_bmp_file(file);
+        std::fclose(file);
     }
-    unsigned char head[SIZE_FIELD_END] = {};
-    const std::size_t got = std::fread(head, 1, sizeof head, file);
-    std::fseek(file, 0, SEEK_END);
-    const long size = std::ftell(file);
-    std::fclose(file);
-    if (got < 2 || head[0] != 'B' || head[1] != 'M') {
-        return false;  // not a BMP at all: the loader refuses it
+    if (fault == BmpFault::not_bmp) {
+        fault = BmpFault::none;  // the loader refuses it itself
     }
-    if (got < sizeof head) {
-        return true;
-    }
-    const unsigned long declared =
-        head[2] | (head[3] << 8) | (head[4] << 16) | (static_cast<unsigned long>(head[5]) << 24);
-    return size >= 0 && static_cast<unsigned long>(size) < declared;
-}
-
-// Loads one picture by its bare name; nullptr when it cannot be read whole.
-BITMAP* load_picture(const char* name)
-{
-    if (is_cut_short(name)) {
-        return nullptr;
-    }
-    return load_bitmap(name, nullptr);
+    return fault == BmpFault::none ? load_bitmap(name, nullptr) : nullptr;
 }
 
 // A picture the game draws whenever its element is shown: without it the
 // game cannot run, so the caller stops with this line.
-int report_missing(const char* name)
+int report_missing(const char* name, BmpFault fault)
 {
+    if (fault != BmpFault::none) {
+        std::fprintf(stderr, "rerador: refusing the picture \"%s\": %s\n", name,
+                     describe_bmp_fault(fault).c_str());
+        return 1;
+    }
     std::fprintf(stderr,
                  "rerador: cannot load the picture \"%s\" from the working directory "
                  "(run the game from its data folder)\n",
@@ -171,33 +157,34 @@ int fill_data()
         {"dump.bmp", &dump->sprite},
         {"dump2.bmp", &dump2->sprite},
     };
+    BmpFault fault = BmpFault::none;
     for (const Required& picture : before_hint) {
-        *picture.slot = load_picture(picture.name);
+        *picture.slot = load_picture(picture.name, fault);
         if (*picture.slot == nullptr) {
-            return report_missing(picture.name);
+            return report_missing(picture.name, fault);
         }
     }
     troll->face = troll->face_normal;
 
     // The hint is a courtesy: play goes on without it, and it is never drawn.
-    dump->hint = load_picture("feed.bmp");
+    dump->hint = load_picture("feed.bmp", fault);
     if (dump->hint == nullptr) {
         static constexpr char message[] = "Sprite feed.bmp couldn't be loaded\n";
         std::fwrite(message, 1, sizeof message - 1, stderr);
     }
 
-    cannon->sprite = load_picture("cannon.bmp");
+    cannon->sprite = load_picture("cannon.bmp", fault);
     if (cannon->sprite == nullptr) {
-        return report_missing("cannon.bmp");
+        return report_missing("cannon.bmp", fault);
     }
     wave->sprite = create_bitmap(wave->w, WAVE_SPRITE_H);
     if (wave->sprite == nullptr) {
         std::fputs("rerador: cannot create the wave's image\n", stderr);
         return 1;
     }
-    bg = load_picture("bg.bmp");
+    bg = load_picture("bg.bmp", fault);
     if (bg == nullptr) {
-        return report_missing("bg.bmp");
+        return report_missing("bg.bmp", fault);
     }
 
     score = 0;

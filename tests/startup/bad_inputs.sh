@@ -4,10 +4,10 @@
 # where play can go on, a game that runs, leaves on Escape and exits with 0.
 # Nothing may crash or hang, and a sanitizer report counts as a failure.
 #
-# usage: bad_inputs.sh GAME DATA_DIR PICTURE_VARIANT WORK_DIR (all | quick)
+# usage: bad_inputs.sh GAME DATA_DIR PICTURE_VARIANT WORK_DIR (all | quick) CRAFTED_PICTURE
 #   quick leaves out the cases in which the game plays on.
 set -u
-game=$1 data=$2 variant=$3 work=$4 mode=$5
+game=$1 data=$2 variant=$3 work=$4 mode=$5 crafted=$6
 
 pictures=(perso.bmp troll.bmp trollcontent.bmp trollmange.bmp dump.bmp dump2.bmp
           feed.bmp cannon.bmp bg.bmp)
@@ -189,6 +189,22 @@ for p in "${pictures[@]}"; do
             expect_play "$base-$kind" "$dir" "" "$([ "$p" = dump2.bmp ] && echo wait)"
         done
     fi
+done
+
+# Pictures whose header lies in a way that crashes the library's loader or
+# makes it allocate gigabytes: refused before it sees them, with the reason.
+for p in troll.bmp bg.bmp feed.bmp; do
+    base=${p%.bmp}
+    for kind in huge top-down rle8 far-offset empty-bit-fields; do
+        dir=$(fresh_data "$base-$kind")
+        "$crafted" "$kind" "$dir/$p" || fail_case "$base-$kind" "not crafted"
+        if [ "$p" != feed.bmp ]; then
+            expect_refusal "$base-$kind" "$dir" "refusing the picture \"$p\": "
+        elif [ "$mode" = all ] && [[ $kind == huge || $kind == top-down ]]; then
+            # Two of them are enough to show that play goes on without the hint.
+            expect_play "$base-$kind" "$dir" "$feed_note"
+        fi
+    done
 done
 
 # The data folder: absent (the game started where there are no pictures),

@@ -1,6 +1,6 @@
-// fill_data when one of the nine pictures is missing or unreadable: the hint
-// is a courtesy the game plays on without; any other picture stops it with
-// one line naming the file.
+// fill_data when one of the nine pictures is missing, unreadable or a BMP
+// whose header lies: the hint is a courtesy the game plays on without; any
+// other picture stops it with one line naming the file.
 #include <allegro.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -9,6 +9,8 @@
 #include <fstream>
 #include <string>
 
+#include "bmp_builder.h"
+#include "bmp_header.h"
 #include "display.h"
 #include "game.h"
 #include "process.h"
@@ -25,7 +27,28 @@ const char* const PICTURES[] = {"perso.bmp",      "troll.bmp",  "trollcontent.bm
                                 "trollmange.bmp", "dump.bmp",   "dump2.bmp",
                                 "feed.bmp",       "cannon.bmp", "bg.bmp"};
 
-enum class Fault { missing, unreadable };
+enum class Fault { missing, unreadable, top_down };
+
+// A header the library's loader crashes on: top-down rows, -2^31 of them.
+const bmp_builder::Spec TOP_DOWN = [] {
+    bmp_builder::Spec spec;
+    spec.height = INT32_MIN;
+    spec.pixel_bytes = 0;
+    return spec;
+}();
+
+const char* fault_name(Fault fault)
+{
+    switch (fault) {
+        case Fault::missing:
+            return " missing";
+        case Fault::unreadable:
+            return " unreadable";
+        case Fault::top_down:
+            return " top down";
+    }
+    return "";
+}
 
 // Standard error, redirected into a file for the life of the object.
 class StderrCapture {
@@ -65,7 +88,7 @@ private:
 };
 
 // Runs fill_data in a folder holding the game's pictures with one of them
-// missing or replaced by a file that is no picture.
+// missing or replaced by a file that is no picture or a crafted one.
 class BrokenPicture : public testing::Test {
 protected:
     void SetUp() override
@@ -101,6 +124,8 @@ protected:
                 std::ofstream(dir_ + "/" + name, std::ios::binary) << from.rdbuf();
             } else if (fault == Fault::unreadable) {
                 std::ofstream(dir_ + "/" + name) << "not a picture\n";
+            } else if (fault == Fault::top_down) {
+                EXPECT_TRUE(bmp_builder::write(bmp_builder::craft(TOP_DOWN), dir_ + "/" + name));
             }
         }
         EXPECT_EQ(chdir(dir_.c_str()), 0);
@@ -118,12 +143,11 @@ protected:
 
 }  // namespace
 
-TEST_F(BrokenPicture, EachPictureMissingOrUnreadable)
+TEST_F(BrokenPicture, EachPictureMissingUnreadableOrLying)
 {
     for (const char* name : PICTURES) {
-        for (Fault fault : {Fault::missing, Fault::unreadable}) {
-            SCOPED_TRACE(std::string(name) +
-                         (fault == Fault::missing ? " missing" : " unreadable"));
+        for (Fault fault : {Fault::missing, Fault::unreadable, Fault::top_down}) {
+            SCOPED_TRACE(std::string(name) + fault_name(fault));
             std::string err;
             const int status = fill_with(name, fault, err);
             if (std::string(name) == "feed.bmp") {
@@ -139,6 +163,10 @@ TEST_F(BrokenPicture, EachPictureMissingOrUnreadable)
                 EXPECT_EQ(test_process::count_lines(err), 1) << err;
                 EXPECT_EQ(err.back(), '\n');
                 EXPECT_NE(err.find(name), std::string::npos) << err;
+                if (fault == Fault::top_down) {
+                    EXPECT_NE(err.find(describe_bmp_fault(BmpFault::top_down)), std::string::npos)
+                        << err;
+                }
             }
             free_memory();
             ASSERT_EQ(chdir(data_dir_.c_str()), 0);

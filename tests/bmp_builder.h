@@ -1,0 +1,136 @@
+// Crafted BMP files: every header field set by hand, so that a test can put
+// each one at its boundary. The pixel data are zeros that need not be held in
+// memory: a file is its headers and palette plus a length.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "bmp_header.h"
+
+namespace bmp_builder {
+
+constexpr std::int64_t AUTO = -1;  // a field the builder derives from the others
+
+enum Compression : std::uint32_t { RGB = 0, RLE8 = 1, RLE4 = 2, BITFIELDS = 3 };
+
+struct Spec {
+    std::uint32_t info_size = rerador::BMP_WINDOWS_INFO_SIZE;  // 12 writes the OS/2 form
+    std::int64_t width = 4;                                    // OS/2 keeps the low 16 bits
+    std::int64_t height = 3;
+    std::uint16_t bits = 8;
+    std::uint32_t compression = RGB;
+    std::int64_t colours = AUTO;  // palette entries written; AUTO: 2^bits up to 8 bits, else 0
+    std::uint32_t colours_used = 0;
+    std::vector<std::uint32_t> masks;   // written after the info header
+    std::int64_t offset = AUTO;         // AUTO: right after the palette
+    std::int64_t pixel_bytes = AUTO;    // AUTO: the rows' stride times the height's magnitude
+    std::int64_t declared_size = AUTO;  // AUTO: the file's real size
+    std::int64_t file_size = AUTO;      // AUTO: headers, palette and pixel data; less cuts them
+};
+
+struct Crafted {
+    std::vector<std::uint8_t> head;  // the headers and the palette
+    std::uint64_t size;              // the whole file's, zeros after `head`
+};
+
+inline void put16(std::vector<std::uint8_t>& out, std::uint32_t value)
+{
+    out.push_back(static_cast<std::uint8_t>(value));
+    out.push_back(static_cast<std::uint8_t>(value >> 8));
+}
+
+inline void put32(std::vector<std::uint8_t>& out, std::uint32_t value)
+{
+    put16(out, value & 0xffff);
+    put16(out, value >> 16);
+}
+
+// Bytes of one row of pixels, padded to four.
+inline std::uint64_t stride(std::int64_t width, std::uint16_t bits)
+{
+    const std::uint64_t row_bits = static_cast<std::uint64_t>(width) * bits;
+    return (row_bits + 31) / 32 * 4;
+}
+
+inline Crafted craft(const Spec& spec)
+{
+    const bool os2 = spec.info_size == rerador::BMP_OS2_INFO_SIZE;
+    std::vector<std::uint8_t> info;
+    put32(info, spec.info_size);
+    if (os2) {
+        put16(info, static_cast<std::uint32_t>(spec.width) & 0xffff);
+        put16(info, static_cast<std::uint32_t>(spec.height) & 0xffff);
+        put16(info, 1);
+        put16(info, spec.bits);
+    } else {
+        put32(info, static_cast<std::uint32_t>(spec.width));
+        put32(info, static_cast<std::uint32_t>(spec.height));
+        put16(info, 1);
+        put16(info, spec.bits);
+        put32(info, spec.compression);
+        put32(info, 0);     // image size, which the loader ignores
+        put32(info, 2834);  // pixels per metre, twice
+        put32(info, 2834);
+        put32(info, spec.colours_used);
+        put32(info, 0);  // important colours
+        info.resize(spec.info_size >= 4 ? spec.info_size : 4);
+    }
+    for (std::uint32_t mask : spec.masks) {
+        put32(info, mask);
+    }
+    const std::int64_t colours = spec.colours != AUTO ? spec.colours
+                                 : spec.bits <= 8     ? std::int64_t{1} << spec.bits
+                                                      : 0;
+    for (std::int64_t i = 0; i < colours; ++i) {
+        const auto level = static_cast<std::uint8_t>(i);
+        info.insert(info.end(), {level, level, level});
+        if (!os2) {
+            info.push_back(0);
+        }
+    }
+
+    const std::uint64_t headers = rerador::BMP_FILE_HEADER_SIZE + info.size();
+    const std::uint64_t offset =
+        spec.offset != AUTO ? static_cast<std::uint64_t>(spec.offset) : headers;
+    const std::uint64_t magnitude =
+        static_cast<std::uint64_t>(spec.height < 0 ? -spec.height : spec.height);
+    const std::uint64_t pixels = spec.pixel_bytes != AUTO
+                                     ? static_cast<std::uint64_t>(spec.pixel_bytes)
+                                     : stride(spec.width, spec.bits) * magnitude;
+    const std::uint64_t size = spec.file_size != AUTO
+                                   ? static_cast<std::uint64_t>(spec.file_size)
+                                   : (offset > headers ? offset : headers) + pixels;
+
+    Crafted file{{'B', 'M'}, size};
+    put32(file.head,
+          static_cast<std::uint32_t>(spec.declared_size != AUTO ? spec.declared_size : size));
+    put32(file.head, 0);  // reserved
+    put32(file.head, static_cast<std::uint32_t>(offset));
+    file.head.insert(file.head.end(), info.begin(), info.end());
+    if (file.head.size() > size) {
+        file.head.resize(size);
+    }
+    return file;
+}
+
+// Writes the file whole; false when it cannot.
+inline bool write(const Crafted& file, const std::string& path)
+{
+    std::FILE* out = std::fopen(path.c_str(), "wb");
+    if (out == nullptr) {
+        return false;
+    }
+    bool ok = std::fwrite(file.head.data(), 1, file.head.size(), out) == file.head.size();
+    const std::vector<std::uint8_t> zeros(64 * 1024, 0);
+    for (std::uint64_t left = file.size - file.head.size(); ok && left > 0;) {
+        const std::size_t chunk = left < zeros.size() ? left : zeros.size();
+        ok = std::fwrite(zeros.data(), 1, chunk, out) == chunk;
+        left -= chunk;
+    }
+    return std::fclose(out) == 0 && ok;
+}
+
+}  // namespace bmp_builder
