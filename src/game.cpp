@@ -35,6 +35,7 @@ BITMAP* bg = nullptr;
 BITMAP* vscreen = nullptr;
 
 std::time_t (*wall_clock)() = [] { return std::time(nullptr); };
+std::string (*picture_found_elsewhere)(const char*) = [](const char*) { return std::string(); };
 
 namespace {
 
@@ -80,10 +81,11 @@ BITMAP* load_picture(const char* name)
 // game cannot run, so the caller stops with this line.
 int report_missing(const char* name)
 {
+    const std::string folder = picture_found_elsewhere(name);
     std::fprintf(stderr,
                  "rerador: cannot load the picture \"%s\" from the working directory "
-                 "(run the game from its data folder)\n",
-                 name);
+                 "(run the game from its data folder%s%s)\n",
+                 name, folder.empty() ? "" : ": ", folder.c_str());
     return 1;
 }
 

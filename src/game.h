@@ -3,6 +3,7 @@
 #pragma once
 
 #include <ctime>
+#include <string>
 
 namespace rerador {
 
@@ -34,5 +35,10 @@ int pause();
 // Wall-clock seconds that seed the target's moves. The game reads the real
 // clock; tools that replay a game fix it so that a run is reproducible.
 extern std::time_t (*wall_clock)();
+
+// Where a picture missing from the working directory can be found, for the
+// message that reports it: a folder, or "" when none is known. Nothing is
+// known by default; the game's shell looks beside the program.
+extern std::string (*picture_found_elsewhere)(const char* name);
 
 }  // namespace rerador

@@ -4,9 +4,11 @@
 
 #include <cstdio>
 
+#include "command_line.h"
 #include "display.h"
 #include "game.h"
 #include "tuning.h"
+#include "window_identity.h"
 #include "world.h"
 
 namespace rerador {
@@ -183,6 +185,7 @@ int run()
     }
     set_color_depth(COLOUR_DEPTH);
     request_refresh_rate(REFRESH_RATE);
+    identify_window();
 
     if (!enter_graphics_mode()) {
         set_gfx_mode(GFX_TEXT, 0, 0, 0, 0);
@@ -200,6 +203,7 @@ int run()
     }
     clear_bitmap(vscreen);
 
+    picture_found_elsewhere = picture_folder_beside_program;
     std::puts("Calling game()");
     std::fflush(stdout);
     const int status = game();

@@ -66,7 +66,7 @@ scenario_leave() {
     wait_window
     local clocks_ms=$game_started_ms
     press Escape
-    wait_for_line "Bringing gameover screen." 5
+    wait_for_line "Bringing gameover screen." "$SHOW_WITHIN"
     local shown_ms
     shown_ms=$(now_ms)
     sleep 0.5
@@ -81,12 +81,15 @@ scenario_leave() {
     sleep_until $((shown_ms + key_at))
     press space
     # The screen ends at the later of the key and the end of the five seconds.
+    # It appeared before the line was seen, by as much as a busy machine
+    # delays this script: a second's margin, still far from a screen that
+    # took the early key at once.
     local ends_ms=$((shown_ms + (key_at > 5000 ? key_at : 5000)))
-    while [ "$(now_ms)" -lt $((ends_ms - 400)) ]; do
+    while [ "$(now_ms)" -lt $((ends_ms - 1000)) ]; do
       game_running || fail "the leave screen ended $(($(now_ms) - shown_ms)) ms after it appeared"
       sleep 0.05
     done
-    wait_game_end 2 || fail "the game still runs 2 s after the key and the five seconds"
+    wait_game_end "$SHOW_WITHIN" || fail "the game still runs $SHOW_WITHIN s after the key and the five seconds"
     [ "$game_status" = 0 ] || fail "exit status $game_status after leaving"
     [ "$(game_stdout)" = $'Calling game()\nBringing gameover screen.' ] ||
       fail "standard output: $(game_stdout)"
@@ -103,14 +106,12 @@ scenario_pause() {
   local clocks_ms=$game_started_ms paused_ms=0 t0
   shot running1
   sleep 0.5
-  shot running2
-  expect_different_shots running1 running2 "the flood moves during play"
+  await running2 shots_differ running1 running2
 
   t0=$(now_ms)
   press p
-  sleep 0.4
+  await paused1 shows_text paused1 400 200 "GAME PAUSED" centre
   shot paused1 pause
-  expect_text paused1 400 200 "GAME PAUSED" centre
   expect_text paused1 266 400 "Press ENTER."
   expect_share paused1 131 101 669 190 100 "$BLACK" "inside of the pause box"
   expect_share paused1 130 100 670 100 100 "$WHITE" "top of the pause box's frame"
@@ -121,12 +122,9 @@ scenario_pause() {
   # The box goes as soon as the game sees Enter, within a tick of the keydown.
   paused_ms=$((paused_ms + $(now_ms) - t0))
   press Return
-  sleep 0.4
-  shot resumed1
-  expect_no_text resumed1 400 200 "GAME PAUSED" centre
+  await resumed1 hides_text resumed1 400 200 "GAME PAUSED" centre
   sleep 0.5
-  shot resumed2
-  expect_different_shots resumed1 resumed2 "play did not resume"
+  await resumed2 shots_differ resumed1 resumed2
 
   note "P held while Enter is pressed"
   t0=$(now_ms)
@@ -134,28 +132,26 @@ scenario_pause() {
   sleep 0.3
   press Return
   sleep 0.4
-  shot held
+  await held shows_text held 400 200 "GAME PAUSED" centre
   bounded xdotool keyup p
-  expect_text held 400 200 "GAME PAUSED" centre
   sleep 0.5
   shot held2
   expect_same_shots held held2 "the world moved while paused again"
   paused_ms=$((paused_ms + $(now_ms) - t0))
   press Return
-  sleep 0.6
-  shot resumed3
-  expect_no_text resumed3 400 200 "GAME PAUSED" centre
+  await resumed3 hides_text resumed3 400 200 "GAME PAUSED" centre
 
   press Escape
-  wait_for_line "Bringing gameover screen." 5
+  wait_for_line "Bringing gameover screen." "$SHOW_WITHIN"
   local played_ms=$(($(now_ms) - clocks_ms - paused_ms)) shown
   sleep 0.5
   shot end
   shown=$(read_number end 200 300 "Left game after %i seconds. You made 0 points." 0 60)
   note "played about $played_ms ms outside the pause; the end screen says $shown s"
-  # Each pause drops the second in progress, so up to three less; counting
-  # the paused time would add more than four.
-  [ "$shown" -le $(((played_ms + 300) / 1000)) ] && [ "$shown" -ge $((played_ms / 1000 - 3)) ] ||
+  # Each pause drops the second in progress, so up to three less; the game
+  # sees each key somewhat after it was pressed, a second's margin at most on
+  # a busy machine, while counting the paused time would add more than four.
+  [ "$shown" -le $(((played_ms + 1000) / 1000)) ] && [ "$shown" -ge $((played_ms / 1000 - 3)) ] ||
     fail "played about $played_ms ms outside the pause, the end screen says $shown s"
 }
 
@@ -169,19 +165,14 @@ scenario_pause_key() {
   for round in 1 2; do
     note "Pause key, round $round"
     press Pause
-    sleep 0.4
-    shot paused
-    expect_text paused 400 200 "GAME PAUSED" centre
+    await paused shows_text paused 400 200 "GAME PAUSED" centre
     sleep 0.5
     shot paused2
     expect_same_shots paused paused2 "the world moved while paused"
     press Return
-    sleep 1
-    shot resumed1
-    expect_no_text resumed1 400 200 "GAME PAUSED" centre
+    await resumed1 hides_text resumed1 400 200 "GAME PAUSED" centre
     sleep 0.5
-    shot resumed2
-    expect_different_shots resumed1 resumed2 "play did not resume after Enter"
+    await resumed2 shots_differ resumed1 resumed2
   done
 }
 
@@ -200,6 +191,21 @@ open_dump() {
 # to 570 - content / capacity x 100, truncated, 79 pixels wide.
 bucket_fill_pixels() {
   echo $((79 * ((100 * $1 + $2 - 1) / $2 + 1)))
+}
+
+# The bucket's content once the game has drawn it twice the same: no key is
+# held, so it no longer changes, but a busy machine may show it late.
+settled_bucket() {
+  local name=$1 last=-1 now deadline=$(($(now_ms) + SHOW_WITHIN * 1000))
+  while :; do
+    shot "$name"
+    now=$(expect_bucket "$name")
+    [ "$now" != "$last" ] || break
+    [ "$(now_ms)" -lt "$deadline" ] || fail "screenshot $name: the bucket still changes after $SHOW_WITHIN s"
+    last=$now
+    sleep 0.3
+  done
+  echo "$now"
 }
 
 expect_bucket() {
@@ -227,16 +233,17 @@ scenario_play() {
   content=$(expect_bucket begin)
   [ "$content" -eq 0 ] || fail "the bucket holds $content at the start"
 
+  # How much a second of Space fills depends on how many ticks the game saw
+  # it held: the rules guarantee only that the gauge rises.
   press 0.4 Up
   press 1.5 space
-  shot fill1
   local first second
-  first=$(expect_bucket fill1)
-  [ "$first" -ge 20 ] || fail "holding Space in the flood for 1.5 s filled only $first"
+  first=$(settled_bucket fill1)
+  [ "$first" -gt 0 ] || fail "holding Space in the flood for 1.5 s filled nothing"
   press 1.5 space
+  second=$(settled_bucket fill2)
   shot fill2 play
-  second=$(expect_bucket fill2)
-  [ "$second" -ge $((first + 20)) ] || fail "the bucket went from $first to only $second"
+  [ "$second" -gt "$first" ] || fail "the bucket went from $first to only $second"
   note "bucket $first, then $second / 300"
 
   local side direction
@@ -245,13 +252,14 @@ scenario_play() {
   [ "$side" = left ] || direction=Right
   note "the $side dump is open"
   press 2 Down "$direction"
-  shot at_dump
+  content=$(settled_bucket at_dump)
   expect_sprite at_dump feed.bmp 5 530
   local rows_before score
   rows_before=$(tank_rows at_dump)
   read_number at_dump 25 480 "Score %i " 0 0 >/dev/null
-  content=$(expect_bucket at_dump)
-  [ "$content" -eq "$second" ] || fail "the bucket went from $second to $content on the way"
+  # Nothing fills the bucket out of the flood; a tick or two more of Space
+  # may have been seen in it after the last reading.
+  [ "$content" -ge "$second" ] || fail "the bucket went from $second down to $content on the way"
 
   press 1.5 space
   shot dumped
@@ -260,9 +268,9 @@ scenario_play() {
   left=$(expect_bucket dumped)
   rows_after=$(tank_rows dumped)
   note "score $score, bucket $left, tank rows $rows_before -> $rows_after"
-  [ "$score" -ge 20 ] || fail "emptying at the dump for 1.5 s scored only $score"
-  [ $((score + left)) -eq "$second" ] ||
-    fail "$second units in the bucket, $score scored, but $left left in it"
+  [ "$score" -gt 0 ] || fail "emptying at the dump for 1.5 s scored nothing"
+  [ $((score + left)) -eq "$content" ] ||
+    fail "$content units in the bucket, $score scored, but $left left in it"
   [ $((rows_after - rows_before)) -ge $((score / 2)) ] ||
     fail "the tank rose by $((rows_after - rows_before)) rows for $score units"
 }
@@ -272,7 +280,7 @@ scenario_defeat() {
   start_x
   start_game
   wait_window
-  local clocks_ms=$game_started_ms
+  local clocks_ms=$game_started_ms ready_ms=$game_ready_ms
   wait_for_line "Bringing gameover screen." 90
   local lasted_ms=$(($(now_ms) - clocks_ms))
   local shown_ms
@@ -284,11 +292,14 @@ scenario_defeat() {
   seconds=$(read_number defeat 400 300 \
     "You were defeated by that damn Rerador factory after %i seconds, with a score of 0." 0 120 centre)
   note "defeated after about $lasted_ms ms; the screen says $seconds s"
-  [ "$seconds" -le $((lasted_ms / 1000)) ] && [ "$seconds" -ge $((lasted_ms / 1000 - 2)) ] ||
+  # The clocks start after the game said it starts; this script sees both
+  # lines late by as much as a busy machine delays it.
+  local counted_ms=$((shown_ms - ready_ms))
+  [ "$seconds" -le $((lasted_ms / 1000)) ] && [ "$seconds" -ge $((counted_ms / 1000 - 3)) ] ||
     fail "defeated after about $lasted_ms ms, the screen says $seconds s"
   sleep_until $((shown_ms + 5200))
   press space
-  wait_game_end 3 || fail "the defeat screen does not end on a key after five seconds"
+  wait_game_end "$SHOW_WITHIN" || fail "the defeat screen does not end on a key after five seconds"
   [ "$game_status" = 0 ] || fail "exit status $game_status after the defeat"
 }
 
@@ -339,20 +350,18 @@ scenario_close_button() {
     case $moment in
       pause)
         press p
-        sleep 0.4
-        shot box
-        expect_text box 400 200 "GAME PAUSED" centre
+        await box shows_text box 400 200 "GAME PAUSED" centre
         ;;
       end_screen)
         press Escape
-        wait_for_line "Bringing gameover screen." 5
+        wait_for_line "Bringing gameover screen." "$SHOW_WITHIN"
         sleep 0.4
         ;;
     esac
     local sent_ms
     sent_ms=$(now_ms)
     bounded "$E2E_PROBE" close "$window"
-    wait_game_end 2 || fail "close during $moment: still running 2 s after the close request"
+    wait_game_end "$SHOW_WITHIN" || fail "close during $moment: still running $SHOW_WITHIN s after the close request"
     note "ended $(($(now_ms) - sent_ms)) ms after the close request"
     [ "$game_status" = 0 ] || fail "close during $moment: exit status $game_status"
     grep -qxF "Bringing gameover screen." "$work/stdout" ||

@@ -100,7 +100,7 @@ start_x_server() {
 
 game_window() {
   kill -0 "$game_pid" 2>/dev/null || die "the game ended before showing a window:"$'\n'"$(cat "$tmp/game.out")"
-  xdotool search --onlyvisible --classname allegro >"$tmp/window" 2>/dev/null
+  xdotool search --onlyvisible --classname rerador >"$tmp/window" 2>/dev/null
 }
 
 press() {
