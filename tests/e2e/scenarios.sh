@@ -18,9 +18,11 @@ scenario_start() {
   # The flood's streaks start one column left of it, on the frame.
   expect_share first 0 0 0 449 98 "$BLACK" "left edge of the field frame"
   expect_share first 20 20 630 170 90 "$POOL_BODY" "flood body"
-  local surface
-  surface=$(count_colour first 1 185 649 235 $POOL_SURFACE)
-  [ "$surface" -ge 600 ] || fail "flood surface: only $surface pixels near row 210"
+  # The flood rises a row at most every 15 ticks (50 a second) from row 210:
+  # the band reaches as far down as it can have come since the game started.
+  local surface risen=$((($(now_ms) - game_started_ms) * 50 / 15000))
+  surface=$(count_colour first 1 185 649 $((235 + risen)) $POOL_SURFACE)
+  [ "$surface" -ge 600 ] || fail "flood surface: only $surface pixels from row 185 to $((235 + risen))"
   expect_sprite first perso.bmp 295 350
   expect_sprite first dump.bmp 523 380
   [ "$(probe sprite "$work/first.ppm" "$RERADOR_DATA/dump2.bmp" 0 380)" -lt 50 ] ||
@@ -193,8 +195,9 @@ bucket_fill_pixels() {
   echo $((79 * ((100 * $1 + $2 - 1) / $2 + 1)))
 }
 
-# The bucket's content once the game has drawn it twice the same: no key is
-# held, so it no longer changes, but a busy machine may show it late.
+# The bucket's content once the game has drawn it twice the same: out of the
+# flood with no key held it no longer changes, but a busy machine may show it
+# late.
 settled_bucket() {
   local name=$1 last=-1 now deadline=$(($(now_ms) + SHOW_WITHIN * 1000))
   while :; do
@@ -234,15 +237,18 @@ scenario_play() {
   [ "$content" -eq 0 ] || fail "the bucket holds $content at the start"
 
   # How much a second of Space fills depends on how many ticks the game saw
-  # it held: the rules guarantee only that the gauge rises.
+  # it held: the rules guarantee only that the gauge rises. A screenshot may
+  # show the game some ticks late, and the player runs out of air in the
+  # flood, so these are read at once.
   press 0.4 Up
   press 1.5 space
+  shot fill1
   local first second
-  first=$(settled_bucket fill1)
+  first=$(expect_bucket fill1)
   [ "$first" -gt 0 ] || fail "holding Space in the flood for 1.5 s filled nothing"
   press 1.5 space
-  second=$(settled_bucket fill2)
   shot fill2 play
+  second=$(expect_bucket fill2)
   [ "$second" -gt "$first" ] || fail "the bucket went from $first to only $second"
   note "bucket $first, then $second / 300"
 
