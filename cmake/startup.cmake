@@ -32,3 +32,12 @@ if(RERADOR_TESTS)
     set_tests_properties(odd_pictures_valgrind PROPERTIES LABELS "startup;valgrind" TIMEOUT 900)
   endif()
 endif()
+
+# The command line of the built game; the install test runs the same cases on
+# the installed command.
+if(RERADOR_TESTS)
+  add_test(NAME command_line
+    COMMAND bash ${CMAKE_SOURCE_DIR}/tests/shell/command_line.sh ${PROJECT_VERSION}
+      ${CMAKE_SOURCE_DIR}/README.md $<TARGET_FILE:rerador>)
+  set_tests_properties(command_line PROPERTIES TIMEOUT 60)
+endif()

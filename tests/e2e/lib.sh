@@ -55,6 +55,14 @@ now_ms() {
 # Seconds a state the game must reach may take to show on a busy machine.
 readonly SHOW_WITHIN=10
 
+# The scenario, its game and its X server run ahead of the machine's other
+# work where the user may raise a priority, as a player's foreground game
+# would: keys held for a time must reach the game's ticks of that time (a
+# starved game runs them late, back to back, after the keys are released),
+# and the flood reaches the bottom of the field within about 40 s, whatever
+# the screenshots cost.
+renice -n -10 -p $$ >/dev/null 2>&1 || true
+
 # Starts Xvfb on a display number it chooses itself, and returns once a
 # client has really been served: the game must never be the first to try.
 # -noreset: the server would otherwise reset whenever its last client leaves,
@@ -179,15 +187,15 @@ wait_for_line() {
 
 # Holds KEYS (one or several keysyms) for SECONDS, 0.1 by default: a held key
 # is seen by the game's 50 Hz poll, a bare tap may fall between two polls.
+# One xdotool does it all: starting a second one for the release may take
+# longer than the hold itself on a busy machine.
 press() {
   local hold=0.1
   if [[ $1 =~ ^[0-9.]+$ ]]; then
     hold=$1
     shift
   fi
-  bounded xdotool keydown "$@"
-  sleep "$hold"
-  bounded xdotool keyup "$@"
+  bounded xdotool keydown "$@" sleep "$hold" keyup "$@"
 }
 
 # Screenshot of the whole screen as $work/NAME.ppm; with RERADOR_SCREENSHOTS

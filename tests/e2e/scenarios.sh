@@ -1,12 +1,23 @@
 # The scenarios, one function each: what a player does and what the player
 # must then see on the screen and the console. Uses the harness in lib.sh.
 
+# True when screenshot NAME shows the flood's wavy surface across the field,
+# near row 210 where it starts. At first it rises a row about every 8 ticks
+# (50 a second): the band reaches as far down as it can have come since the
+# game started, with a margin. The streaks cross it here and there.
+flood_surface_shown() {
+  local risen=$((($(now_ms) - game_started_ms) * 50 / 7000))
+  [ "$(count_colour "$1" 1 185 649 $((235 + risen)) $POOL_SURFACE)" -ge 600 ]
+}
+
 # The first frames: field, flood, player, open dump, troll, tank, panel.
 scenario_start() {
   start_x
   start_game
   wait_window
+  local first_ms
   shot first start
+  first_ms=$(now_ms)
   local geometry
   geometry=$(bounded xdotool getwindowgeometry --shell "$window")
   grep -qx WIDTH=800 <<<"$geometry" && grep -qx HEIGHT=600 <<<"$geometry" ||
@@ -18,20 +29,30 @@ scenario_start() {
   # The flood's streaks start one column left of it, on the frame.
   expect_share first 0 0 0 449 98 "$BLACK" "left edge of the field frame"
   expect_share first 20 20 630 170 90 "$POOL_BODY" "flood body"
-  # The flood rises a row at most every 15 ticks (50 a second) from row 210:
-  # the band reaches as far down as it can have come since the game started.
-  local surface risen=$((($(now_ms) - game_started_ms) * 50 / 15000))
-  surface=$(count_colour first 1 185 649 $((235 + risen)) $POOL_SURFACE)
-  [ "$surface" -ge 600 ] || fail "flood surface: only $surface pixels from row 185 to $((235 + risen))"
+  await surface flood_surface_shown surface
   expect_sprite first perso.bmp 295 350
-  expect_sprite first dump.bmp 523 380
-  [ "$(probe sprite "$work/first.ppm" "$RERADOR_DATA/dump2.bmp" 0 380)" -lt 50 ] ||
-    fail "the left-hand dump is shown open at the start"
+  # The right-hand dump is open for the first 150 ticks (3 s), and the tank
+  # leaks from its first level: both are sure only when the screenshot was
+  # taken less than 3 s after the game said it starts.
+  local early=
+  if [ $((first_ms - game_ready_ms)) -lt 3000 ]; then
+    early=1
+    expect_sprite first dump.bmp 523 380
+    [ "$(probe sprite "$work/first.ppm" "$RERADOR_DATA/dump2.bmp" 0 380)" -lt 50 ] ||
+      fail "the left-hand dump is shown open at the start"
+  else
+    note "first screenshot $((first_ms - game_ready_ms)) ms after the start: the dumps and tank may have changed"
+    open_dump first >/dev/null
+  fi
 
   # Right-hand strip: the troll, its tank at level 100 and the meal line.
   expect_sprite first troll.bmp 655 455
   expect_share first 699 5 699 450 90 "$POOL_SURFACE" "tank frame"
-  expect_share first 700 370 789 440 90 "$POOL_BODY" "tank body"
+  if [ -n "$early" ]; then
+    expect_share first 700 370 789 440 90 "$POOL_BODY" "tank body"
+  else
+    expect_share first 700 430 789 440 90 "$POOL_BODY" "bottom of the tank body"
+  fi
   expect_share first 700 5 789 330 98 "$BLACK" "empty part of the tank"
   expect_share first 690 50 799 50 100 "$WHITE" "meal line"
   expect_text first 660 30 "Score"
@@ -178,14 +199,18 @@ scenario_pause_key() {
   done
 }
 
-# Prints which dump the screenshot shows open: right or left.
+# Prints which dump the screenshot shows open: right or left. The player may
+# stand in front of it; a closed dump shows under half of the open picture.
 open_dump() {
-  if [ "$(probe sprite "$work/$1.ppm" "$RERADOR_DATA/dump.bmp" 523 380)" -ge 95 ]; then
+  local right left
+  right=$(probe sprite "$work/$1.ppm" "$RERADOR_DATA/dump.bmp" 523 380)
+  left=$(probe sprite "$work/$1.ppm" "$RERADOR_DATA/dump2.bmp" 0 380)
+  if [ "$right" -ge 60 ] && [ "$right" -gt "$left" ]; then
     echo right
-  elif [ "$(probe sprite "$work/$1.ppm" "$RERADOR_DATA/dump2.bmp" 0 380)" -ge 95 ]; then
+  elif [ "$left" -ge 60 ]; then
     echo left
   else
-    fail "screenshot $1: neither dump is shown open"
+    fail "screenshot $1: neither dump is shown open ($right% of the right one, $left% of the left one)"
   fi
 }
 
@@ -226,59 +251,84 @@ tank_rows() {
   echo $(($(count_colour "$1" 700 51 789 449 $POOL_BODY) / 90))
 }
 
+# Walks to the dump open now until its hint shows that the player is there
+# and stays shown once the bucket's reading has settled; prints the bucket's
+# content, read in screenshot at_dump.
+reach_open_dump() {
+  local deadline=$(($(now_ms) + 2 * SHOW_WITHIN * 1000)) side direction content
+  while :; do
+    until shot at_dump; [ "$(probe sprite "$work/at_dump.ppm" "$RERADOR_DATA/feed.bmp" 5 530)" -ge 95 ]; do
+      [ "$(now_ms)" -lt "$deadline" ] || fail "the player did not reach an open dump"
+      side=$(open_dump at_dump) || exit 1
+      direction=Left
+      [ "$side" = left ] || direction=Right
+      note "the $side dump is open" >&2
+      press 0.5 Down "$direction"
+    done
+    content=$(settled_bucket at_dump) || exit 1
+    [ "$(probe sprite "$work/at_dump.ppm" "$RERADOR_DATA/feed.bmp" 5 530)" -lt 95 ] || break
+  done
+  echo "$content"
+}
+
 # A round of play: scoop in the flood, carry it to the open dump, empty it.
 scenario_play() {
   start_x
   start_game
   wait_window
+  # The flood reaches the bottom of the field within about 40 s of play, so
+  # screenshots are only taken on the way and read later, unless what they
+  # show decides the next move.
   shot begin
-  local content
-  content=$(expect_bucket begin)
-  [ "$content" -eq 0 ] || fail "the bucket holds $content at the start"
 
-  # How much a second of Space fills depends on how many ticks the game saw
-  # it held: the rules guarantee only that the gauge rises. A screenshot may
-  # show the game some ticks late, and the player runs out of air in the
-  # flood, so these are read at once.
-  press 0.4 Up
-  press 1.5 space
-  shot fill1
-  local first second
-  first=$(expect_bucket fill1)
-  [ "$first" -gt 0 ] || fail "holding Space in the flood for 1.5 s filled nothing"
-  press 1.5 space
-  shot fill2 play
-  second=$(expect_bucket fill2)
-  [ "$second" -gt "$first" ] || fail "the bucket went from $first to only $second"
-  note "bucket $first, then $second / 300"
+  # How far a held key carries and how much Space fills depend on how many
+  # ticks the game saw them held: the rules guarantee only that the gauge
+  # rises. So up in short steps, scooping at each, until the bucket shows
+  # that the player is in the flood, and out again soon: there the player
+  # runs out of air, and then of energy.
+  local first=0 deadline=$(($(now_ms) + 2 * SHOW_WITHIN * 1000))
+  until [ "$first" -gt 0 ]; do
+    [ "$(now_ms)" -lt "$deadline" ] || fail "the player never reached the flood"
+    press 0.05 Up
+    press 0.3 space
+    shot fill
+    first=$(expect_bucket fill)
+  done
+  press 0.5 space
+  shot fill play
+  press 1 Down
 
-  local side direction
-  side=$(open_dump fill2)
-  direction=Left
-  [ "$side" = left ] || direction=Right
-  note "the $side dump is open"
-  press 2 Down "$direction"
-  content=$(settled_bucket at_dump)
-  expect_sprite at_dump feed.bmp 5 530
-  local rows_before score
-  rows_before=$(tank_rows at_dump)
-  read_number at_dump 25 480 "Score %i " 0 0 >/dev/null
-  # Nothing fills the bucket out of the flood; a tick or two more of Space
-  # may have been seen in it after the last reading.
-  [ "$content" -ge "$second" ] || fail "the bucket went from $second down to $content on the way"
-
-  press 1.5 space
-  shot dumped
-  local left rows_after
-  score=$(read_number dumped 25 480 "Score %i " 0 1000)
-  left=$(expect_bucket dumped)
+  # The dumps take turns at being open, for times the score sets: walk to
+  # the one open now; should it close before the bucket is emptied there,
+  # walk to the other.
+  local score=0 attempt rows_before left
+  for attempt in 1 2 3; do
+    content=$(reach_open_dump)
+    cp "$work/at_dump.ppm" "$work/before_dumping.ppm"
+    press 1.5 space
+    left=$(settled_bucket dumped)
+    score=$(read_number dumped 25 480 "Score %i " 0 1000)
+    [ "$score" -eq 0 ] || break
+    note "the dump closed before anything was emptied"
+  done
+  local rows_after begin_content
+  begin_content=$(expect_bucket begin)
+  [ "$begin_content" -eq 0 ] || fail "the bucket holds $begin_content at the start"
+  first=$(expect_bucket fill)
+  note "bucket $first / 300 in the flood"
+  rows_before=$(tank_rows before_dumping)
   rows_after=$(tank_rows dumped)
   note "score $score, bucket $left, tank rows $rows_before -> $rows_after"
   [ "$score" -gt 0 ] || fail "emptying at the dump for 1.5 s scored nothing"
+  # Nothing fills the bucket out of the flood; a tick or two more of Space
+  # may have been seen in it after the screenshot there.
+  [ "$content" -ge "$first" ] || fail "the bucket went from $first down to $content on the way"
+  read_number before_dumping 25 480 "Score %i " 0 0 >/dev/null
   [ $((score + left)) -eq "$content" ] ||
     fail "$content units in the bucket, $score scored, but $left left in it"
-  [ $((rows_after - rows_before)) -ge $((score / 2)) ] ||
-    fail "the tank rose by $((rows_after - rows_before)) rows for $score units"
+  # The tank leaks meanwhile, by as much as the time the screenshots took.
+  [ "$rows_after" -gt "$rows_before" ] ||
+    fail "the tank went from $rows_before to $rows_after rows for $score units"
 }
 
 # Standing still until the flood wins: the defeat screen counts the seconds.

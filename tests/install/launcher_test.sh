@@ -2,7 +2,7 @@
 # The launcher starts the program beside it, from the data folder beside it,
 # with the caller's arguments as they came, however it is reached and
 # whatever the caller's folder and environment hold.
-# Usage: launcher_test.sh LAUNCHER PROBE BINDIR GAMEDIR DATADIR
+# Usage: launcher_test.sh LAUNCHER PROBE LAUNCHERDIR GAMEDIR DATADIR
 # (the last three relative to the install prefix, as the build records them).
 set -uo pipefail
 launcher=$1 probe=$2 bindir=$3 gamedir=$4 datadir=$5
