@@ -146,7 +146,7 @@ if(RERADOR_TESTS)
         ${RERADOR_INSTALL_LAUNCHERDIR}
         ${RERADOR_INSTALL_GAMEDIR} ${RERADOR_INSTALL_DATADIR} ${CMAKE_INSTALL_DATADIR}
         ${RERADOR_APP_ID} ${RERADOR_PICTURES})
-    # lintian alone takes about a minute on a busy machine.
-    set_tests_properties(installed_game_${mode} PROPERTIES LABELS no-sanitizer TIMEOUT 300)
+    # lintian alone takes minutes on a busy machine.
+    set_tests_properties(installed_game_${mode} PROPERTIES LABELS no-sanitizer TIMEOUT 600)
   endforeach()
 endif()

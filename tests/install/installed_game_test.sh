@@ -92,7 +92,7 @@ install_from_package() {
 # lists (under "Lintian") with the reason each stays.
 check_lintian() {
   local allowed tag
-  allowed=$(sed -n '/^### Lintian/,/^#/p' "$source_dir/README.md" | grep -o '^- `[a-z0-9-]*`' | tr -d '`- ')
+  allowed=$(sed -n '/^### Lintian/,/^#/p' "$source_dir/README.md" | sed -n 's/^- `\([a-z0-9-]*\)`.*/\1/p')
   lintian --tag-display-limit 0 "$1" >"$tmp/lintian.log" 2>&1
   grep -q '^E: ' "$tmp/lintian.log" && die "lintian reports errors:"$'\n'"$(cat "$tmp/lintian.log")"
   for tag in $(sed -n 's/^W: [^ ]* \([a-z0-9-]*\).*/\1/p' "$tmp/lintian.log" | sort -u); do
