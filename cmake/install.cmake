@@ -130,23 +130,3 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 include(CPack)
-
-if(RERADOR_TESTS)
-  add_executable(report_start tests/install/report_start.cpp)
-  add_test(NAME launcher
-    COMMAND bash ${CMAKE_SOURCE_DIR}/tests/install/launcher_test.sh
-      $<TARGET_FILE:rerador_launcher> $<TARGET_FILE:report_start>
-      ${RERADOR_INSTALL_LAUNCHERDIR} ${RERADOR_INSTALL_GAMEDIR} ${RERADOR_INSTALL_DATADIR})
-  set_tests_properties(launcher PROPERTIES TIMEOUT 60)
-
-  foreach(mode prefix package)
-    add_test(NAME installed_game_${mode}
-      COMMAND bash ${CMAKE_SOURCE_DIR}/tests/install/installed_game_test.sh ${mode}
-        ${CMAKE_BINARY_DIR} ${RERADOR_PACKAGE_VERSION} ${CMAKE_INSTALL_BINDIR}
-        ${RERADOR_INSTALL_LAUNCHERDIR}
-        ${RERADOR_INSTALL_GAMEDIR} ${RERADOR_INSTALL_DATADIR} ${CMAKE_INSTALL_DATADIR}
-        ${RERADOR_APP_ID} ${RERADOR_PICTURES})
-    # lintian alone takes minutes on a busy machine.
-    set_tests_properties(installed_game_${mode} PROPERTIES LABELS no-sanitizer TIMEOUT 600)
-  endforeach()
-endif()

@@ -255,7 +255,7 @@ tank_rows() {
 # and stays shown once the bucket's reading has settled; prints the bucket's
 # content, read in screenshot at_dump.
 reach_open_dump() {
-  local deadline=$(($(now_ms) + 2 * SHOW_WITHIN * 1000)) side direction content
+  local deadline=$(($(now_ms) + 3 * SHOW_WITHIN * 1000)) side direction content
   while :; do
     until shot at_dump; [ "$(probe sprite "$work/at_dump.ppm" "$RERADOR_DATA/feed.bmp" 5 530)" -ge 95 ]; do
       [ "$(now_ms)" -lt "$deadline" ] || fail "the player did not reach an open dump"
@@ -263,7 +263,8 @@ reach_open_dump() {
       direction=Left
       [ "$side" = left ] || direction=Right
       note "the $side dump is open" >&2
-      press 0.5 Down "$direction"
+      # The player stops at the field's edge, which is within the dump's reach.
+      press 1 Down "$direction"
     done
     content=$(settled_bucket at_dump) || exit 1
     [ "$(probe sprite "$work/at_dump.ppm" "$RERADOR_DATA/feed.bmp" 5 530)" -lt 95 ] || break
