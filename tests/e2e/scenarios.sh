@@ -132,7 +132,9 @@ scenario_pause() {
   await running2 shots_differ running1 running2
 
   t0=$(now_ms)
-  press p
+  # Held for longer than a few ticks, so that a game the machine keeps
+  # waiting still sees it.
+  press 0.3 p
   await paused1 shows_text paused1 400 200 "GAME PAUSED" centre
   shot paused1 pause
   expect_text paused1 266 400 "Press ENTER."
@@ -405,7 +407,7 @@ scenario_close_button() {
     wait_window
     case $moment in
       pause)
-        press p
+        press 0.3 p
         await box shows_text box 400 200 "GAME PAUSED" centre
         ;;
       end_screen)

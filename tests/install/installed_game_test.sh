@@ -157,8 +157,10 @@ check_window() {
   startup=$(sed -n 's/^StartupWMClass=//p' "$prefix/$sharedir/applications/rerador.desktop")
   [ "$class" = "WM_CLASS(STRING) = \"rerador\", \"$startup\"" ] ||
     die "the window's class is '$class'; the menu entry names '$startup'"
-  xprop -id "$window" _NET_WM_ICON | head -n1 | grep -q "Icon (64 x 64)" ||
-    die "the window has no 64x64 icon: $(xprop -id "$window" _NET_WM_ICON | head -c 200)"
+  local icon
+  icon=$(xprop -id "$window" _NET_WM_ICON) || die "xprop cannot read the window's icon"
+  [[ $icon == "_NET_WM_ICON(CARDINAL) = "*"Icon (64 x 64):"* ]] ||
+    die "the window has no 64x64 icon: ${icon:0:200}"
 }
 
 # Removes the prefix install as the README says, then nothing is left of it.
