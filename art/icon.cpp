@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "picture_kit.h"
+#include "pictures.h"
 
 namespace pictures {
 
@@ -80,6 +82,19 @@ Image scaled_icon(BITMAP* picture, int size)
         }
     }
     return icon;
+}
+
+Image drawn_icon(int size)
+{
+    for (const Picture& p : all_pictures()) {
+        if (std::strcmp(p.name, ICON_PICTURE) == 0) {
+            BITMAP* face = draw_picture(p);
+            Image icon = scaled_icon(face, size);
+            destroy_bitmap(face);
+            return icon;
+        }
+    }
+    return {};
 }
 
 }  // namespace pictures

@@ -17,7 +17,6 @@
 namespace {
 
 constexpr int ICON_SIZES[] = {64, 128};
-constexpr const char* ICON_PICTURE = "troll.bmp";
 constexpr const char* ICON_NAME = "rerador.png";
 
 bool make_folder(const std::string& path)
@@ -57,7 +56,7 @@ int make_all(const std::string& data_dir, const std::string& icon_dir)
         bool ok = save_bmp(path.c_str(), bmp, default_palette) == 0;
         if (!ok) {
             std::fprintf(stderr, "make_pictures: cannot write %s\n", path.c_str());
-        } else if (std::strcmp(p.name, ICON_PICTURE) == 0) {
+        } else if (std::strcmp(p.name, pictures::ICON_PICTURE) == 0) {
             ok = write_icons(bmp, icon_dir);
         }
         destroy_bitmap(bmp);

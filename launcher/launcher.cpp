@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "launcher_paths.h"
 
@@ -52,13 +53,8 @@ int fail(const char* what, const std::string& path)
 
 }  // namespace
 
-int main(int argc, char**)
+int main(int argc, char* argv[])
 {
-    if (argc > 1) {
-        std::fputs("usage: rerador\nThe game takes no arguments: it is played on the keyboard.\n",
-                   stderr);
-        return 2;
-    }
     const std::string folder = own_folder();
     if (folder.empty()) {
         return fail("cannot find where the launcher lies through", SELF_LINK);
@@ -68,9 +64,15 @@ int main(int argc, char**)
     if (chdir(data.c_str()) != 0) {
         return fail("cannot enter the game's data folder", data);
     }
-    // The environment goes on untouched: the game needs DISPLAY and HOME.
+    // The environment goes on untouched: the game needs DISPLAY and HOME. The
+    // arguments go on as they came, for the game to judge; only its name is
+    // fixed.
     char name[] = "rerador";
-    char* const args[] = {name, nullptr};
-    execv(game.c_str(), args);
+    std::vector<char*> args{name};
+    for (int i = 1; i < argc; ++i) {
+        args.push_back(argv[i]);
+    }
+    args.push_back(nullptr);
+    execv(game.c_str(), args.data());
     return fail("cannot start the game", game);
 }

@@ -8,7 +8,7 @@ packages=(
   liballegro4-dev libx11-dev zlib1g-dev
   googletest libgtest-dev libbenchmark-dev
   xvfb xauth xdotool x11-utils x11-apps imagemagick
-  dpkg-dev desktop-file-utils
+  dpkg-dev desktop-file-utils lintian appstream man-db
   valgrind
 )
 

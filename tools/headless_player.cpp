@@ -61,15 +61,54 @@ struct Options {
     bool sound = false;
 };
 
+constexpr char USAGE[] =
+    "usage: rerador-headless [--data DIR] (--script FILE | --random SEED [--ticks N]\n"
+    "                        | --bot SEED [--ticks N]\n"
+    "                        | --soak TICKS [--seed FIRST] [--game-limit N])\n"
+    "                        [--score N] [--every N] [--compose N] [--check] [--sound]\n"
+    "       rerador-headless --help\n";
+
+constexpr char HELP[] =
+    "\nPlays the game without a window, tick by tick, and prints the world state and\n"
+    "a summary. The same input always gives the same output.\n"
+    "\n"
+    "Players (exactly one):\n"
+    "  --script FILE    holds the keys a key script names, one line per tick\n"
+    "                   (e.g. \"40 left\", \"space\"; lines starting with # are comments)\n"
+    "  --random SEED    a random player with its own generator, seeded SEED\n"
+    "  --bot SEED       the bot, as the balance run plays seed SEED; plays on past victory\n"
+    "  --soak TICKS     random players, one game after another, until TICKS ticks\n"
+    "                   have run, checking the world's limits after every tick\n"
+    "\n"
+    "Other options:\n"
+    "  --data DIR       the folder holding the pictures (default: the current one)\n"
+    "  --ticks N        ticks a random player or the bot plays (default %lld)\n"
+    "  --score N        points at the start, to begin late in the game\n"
+    "  --every N        print the world state every N ticks\n"
+    "  --compose N      compose a frame in memory every N ticks\n"
+    "  --check          check the world's limits after every tick\n"
+    "  --sound          follow the world with the game's sound module, as the window\n"
+    "                   does, on the library's silent driver\n"
+    "  --seed FIRST     the soak's first seed (then FIRST+1, ...)\n"
+    "  --game-limit N   the soak ends a game after N ticks (default %lld)\n"
+    "  --help           show this help and exit\n"
+    "\n"
+    "Exit status: 0; 1 on bad usage or pictures; 3 when a limit was broken.\n";
+
 int usage()
 {
-    std::fputs(
-        "usage: rerador-headless [--data DIR] (--script FILE | --random SEED [--ticks N]\n"
-        "                        | --bot SEED [--ticks N]\n"
-        "                        | --soak TICKS [--seed FIRST] [--game-limit N])\n"
-        "                        [--score N] [--every N] [--compose N] [--check] [--sound]\n",
-        stderr);
+    std::fputs(USAGE, stderr);
     return STATUS_BAD_SETUP;
+}
+
+bool wants_help(int argc, char** argv)
+{
+    for (int i = 1; i < argc; ++i) {
+        if (std::string(argv[i]) == "--help") {
+            return true;
+        }
+    }
+    return false;
 }
 
 bool parse_options(int argc, char** argv, Options& o)
@@ -274,6 +313,11 @@ int soak(const Options& o)
 
 int main(int argc, char** argv)
 {
+    if (wants_help(argc, argv)) {
+        std::fputs(USAGE, stdout);
+        std::printf(HELP, DEFAULT_RANDOM_TICKS, DEFAULT_GAME_LIMIT);
+        return 0;
+    }
     Options options;
     if (!parse_options(argc, argv, options)) {
         return usage();

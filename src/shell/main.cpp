@@ -1,21 +1,15 @@
 // Entry point. Everything else lives in the library that tests and tools share.
 #include <allegro.h>
 
-#include <cstring>
-
-#include "record_game.h"
+#include "command_line.h"
 #include "shell.h"
 
-int main(int argc, char** argv)
+int main(int argc, char* argv[])
 {
-    if (argc == 2 && std::strcmp(argv[1], "--scores") == 0) {
-        return rerador::print_best_games();
+    rerador::Options options;
+    if (const std::optional<int> status = rerador::parse_command_line(argc, argv, options)) {
+        return *status;
     }
-    // --mute starts without sound; other arguments are ignored as before.
-    bool muted = false;
-    for (int i = 1; i < argc; ++i) {
-        muted = muted || std::strcmp(argv[i], "--mute") == 0;
-    }
-    return rerador::run(muted);
+    return rerador::run(options.muted);
 }
 END_OF_MAIN()

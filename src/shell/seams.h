@@ -5,6 +5,7 @@
 
 #include <ctime>
 #include <initializer_list>
+#include <string>
 
 namespace rerador {
 
@@ -12,6 +13,12 @@ namespace rerador {
 // game reads the real clock; tools that replay a game fix it so that a run is
 // reproducible.
 extern std::time_t (*wall_clock)();
+
+// World (lifetime.cpp): where a picture missing from the working directory
+// can be found, for the message that reports it: a folder, or "" when none is
+// known. Nothing is known by default; the game's start-up looks beside the
+// program.
+extern std::string (*picture_found_elsewhere)(const char* name);
 
 // View (screens.cpp): how a box screen waits for its keys. The game polls the
 // keyboard; a tool that plays without a window answers at once, as a player

@@ -4,12 +4,15 @@
 
 #include <cstdio>
 
+#include "command_line.h"
 #include "display.h"
 #include "game.h"
 #include "record_game.h"
+#include "seams.h"
 #include "shell.h"
 #include "sound/sound.h"
 #include "tuning.h"
+#include "window_identity.h"
 #include "world.h"
 
 namespace rerador {
@@ -107,6 +110,7 @@ int run(bool muted)
     }
     set_color_depth(COLOUR_DEPTH);
     request_refresh_rate(REFRESH_RATE);
+    identify_window();
 
     if (!enter_graphics_mode()) {
         set_gfx_mode(GFX_TEXT, 0, 0, 0, 0);
@@ -124,6 +128,7 @@ int run(bool muted)
     }
     clear_bitmap(vscreen);
 
+    picture_found_elsewhere = picture_folder_beside_program;
     std::puts("Calling game()");
     std::fflush(stdout);
     const int status = game();

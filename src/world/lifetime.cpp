@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <string>
 
 #include "bmp_header.h"
 #include "game.h"
@@ -12,6 +13,9 @@
 #include "world.h"
 
 namespace rerador {
+
+// Declared with the other seams in seams.h.
+std::string (*picture_found_elsewhere)(const char*) = [](const char*) { return std::string(); };
 
 namespace {
 
@@ -39,10 +43,11 @@ int report_missing(const char* name, BmpFault fault)
                      describe_bmp_fault(fault).c_str());
         return 1;
     }
+    const std::string folder = picture_found_elsewhere(name);
     std::fprintf(stderr,
                  "rerador: cannot load the picture \"%s\" from the working directory "
-                 "(run the game from its data folder)\n",
-                 name);
+                 "(run the game from its data folder%s%s)\n",
+                 name, folder.empty() ? "" : ": ", folder.c_str());
     return 1;
 }
 

@@ -18,6 +18,9 @@ game_status=
 window=
 game_started_ms=
 game_args=()  # the game's command line
+game_ready_ms=
+# The class the game gives its window.
+readonly WINDOW_CLASS=rerador
 
 # Colours as a screenshot shows the default palette's indices.
 readonly BLACK="0 0 0"          # 0
@@ -51,17 +54,36 @@ now_ms() {
   echo $((t / 1000))
 }
 
-# Starts Xvfb on a display number it chooses itself.
+# Seconds a state the game must reach may take to show on a busy machine.
+readonly SHOW_WITHIN=10
+
+# The scenario, its game and its X server run ahead of the machine's other
+# work where the user may raise a priority, as a player's foreground game
+# would: keys held for a time must reach the game's ticks of that time (a
+# starved game runs them late, back to back, after the keys are released),
+# and the flood reaches the bottom of the field within about 40 s, whatever
+# the screenshots cost.
+renice -n -10 -p $$ >/dev/null 2>&1 || true
+
+# Starts Xvfb on a display number it chooses itself, and returns once a
+# client has really been served: the game must never be the first to try.
+# -noreset: the server would otherwise reset whenever its last client leaves,
+# and refuse a game that connects meanwhile.
 start_x() {
-  local file="$work/display" deadline=$(($(now_ms) + 10000))
-  Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3>"$file" >"$work/xvfb.log" 2>&1 &
+  local file="$work/display" deadline=$(($(now_ms) + SHOW_WITHIN * 1000))
+  Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp -noreset 3>"$file" >"$work/xvfb.log" 2>&1 &
   xvfb_pid=$!
   until [ -s "$file" ]; do
     kill -0 "$xvfb_pid" 2>/dev/null || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-    [ "$(now_ms)" -lt "$deadline" ] || fail "Xvfb gave no display number within 10 s"
+    [ "$(now_ms)" -lt "$deadline" ] || fail "Xvfb gave no display number within $SHOW_WITHIN s"
     sleep 0.05
   done
   export DISPLAY=":$(head -n1 "$file")"
+  until timeout 5 xdpyinfo >/dev/null 2>&1; do
+    kill -0 "$xvfb_pid" 2>/dev/null || fail "Xvfb ended: $(cat "$work/xvfb.log")"
+    [ "$(now_ms)" -lt "$deadline" ] || fail "Xvfb on $DISPLAY accepts no client within $SHOW_WITHIN s"
+    sleep 0.05
+  done
 }
 
 stop_x() {
@@ -144,20 +166,22 @@ cleanup() {
 trap cleanup EXIT
 
 # Waits for the game's window and gives it the keyboard focus; then waits
-# for the first frames to be on the screen.
+# for the first frames to be on the screen. game_ready_ms: when the game was
+# seen to start its game (its clocks start after that).
 wait_window() {
-  local deadline=$(($(now_ms) + 10000))
+  local deadline=$(($(now_ms) + SHOW_WITHIN * 1000))
   window=
   until [ -n "$window" ]; do
     game_running || fail "the game ended before its window appeared: $(cat "$work/stderr")"
-    [ "$(now_ms)" -lt "$deadline" ] || fail "no game window within 10 s"
-    window=$(timeout 5 xdotool search --onlyvisible --classname allegro 2>/dev/null | head -n1 || true)
+    [ "$(now_ms)" -lt "$deadline" ] || fail "no game window within $SHOW_WITHIN s"
+    window=$(timeout 5 xdotool search --onlyvisible --classname "$WINDOW_CLASS" 2>/dev/null | head -n1 || true)
     [ -n "$window" ] || sleep 0.05
   done
   bounded xdotool mousemove 400 300
   bounded xdotool windowfocus --sync "$window"
-  wait_for_line "Calling game()" 10
-  sleep 0.3
+  wait_for_line "Calling game()" "$SHOW_WITHIN"
+  game_ready_ms=$(now_ms)
+  await ready shows_text ready 330 460 "Bucket"
 }
 
 # Sleeps until the now_ms clock reads MS (at once when that has passed).
@@ -178,15 +202,15 @@ wait_for_line() {
 
 # Holds KEYS (one or several keysyms) for SECONDS, 0.1 by default: a held key
 # is seen by the game's 50 Hz poll, a bare tap may fall between two polls.
+# One xdotool does it all: starting a second one for the release may take
+# longer than the hold itself on a busy machine.
 press() {
   local hold=0.1
   if [[ $1 =~ ^[0-9.]+$ ]]; then
     hold=$1
     shift
   fi
-  bounded xdotool keydown "$@"
-  sleep "$hold"
-  bounded xdotool keyup "$@"
+  bounded xdotool keydown "$@" sleep "$hold" keyup "$@"
 }
 
 # Screenshot of the whole screen as $work/NAME.ppm; with RERADOR_SCREENSHOTS
@@ -202,6 +226,31 @@ shot() {
 
 probe() {
   "$E2E_PROBE" "$@"
+}
+
+# Takes screenshot NAME again and again until CHECK (a command and its
+# arguments) holds, for up to SHOW_WITHIN seconds: a loaded machine may show
+# a state some time after the game reached it.
+await() {
+  local name=$1 deadline=$(($(now_ms) + SHOW_WITHIN * 1000))
+  shift
+  until shot "$name"; "$@" 2>/dev/null; do
+    [ "$(now_ms)" -lt "$deadline" ] || fail "screenshot $name: not within $SHOW_WITHIN s: $*"
+    sleep 0.1
+  done
+}
+
+# shows_text SHOT X Y TEXT [centre]
+shows_text() {
+  probe text "$work/$1.ppm" "${@:2}"
+}
+
+hides_text() {
+  ! probe text "$work/$1.ppm" "${@:2}"
+}
+
+shots_differ() {
+  ! cmp -s "$work/$1.ppm" "$work/$2.ppm"
 }
 
 # expect_text SHOT X Y TEXT [centre]

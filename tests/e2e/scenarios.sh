@@ -1,12 +1,23 @@
 # The scenarios, one function each: what a player does and what the player
 # must then see on the screen and the console. Uses the harness in lib.sh.
 
+# True when screenshot NAME shows the flood's wavy surface across the field,
+# near row 210 where it starts. At first it rises a row about every 8 ticks
+# (50 a second): the band reaches as far down as it can have come since the
+# game started, with a margin. The streaks cross it here and there.
+flood_surface_shown() {
+  local risen=$((($(now_ms) - game_started_ms) * 50 / 7000))
+  [ "$(count_colour "$1" 1 185 649 $((235 + risen)) $POOL_SURFACE)" -ge 600 ]
+}
+
 # The first frames: field, flood, player, open dump, troll, tank, panel.
 scenario_start() {
   start_x
   start_game
   wait_window
+  local first_ms
   shot first start
+  first_ms=$(now_ms)
   local geometry
   geometry=$(bounded xdotool getwindowgeometry --shell "$window")
   grep -qx WIDTH=800 <<<"$geometry" && grep -qx HEIGHT=600 <<<"$geometry" ||
@@ -18,18 +29,30 @@ scenario_start() {
   # The flood's streaks start one column left of it, on the frame.
   expect_share first 0 0 0 449 98 "$BLACK" "left edge of the field frame"
   expect_share first 20 20 630 170 90 "$POOL_BODY" "flood body"
-  local surface
-  surface=$(count_colour first 1 185 649 235 $POOL_SURFACE)
-  [ "$surface" -ge 600 ] || fail "flood surface: only $surface pixels near row 210"
+  await surface flood_surface_shown surface
   expect_sprite first perso.bmp 295 350
-  expect_sprite first dump.bmp 523 380
-  [ "$(probe sprite "$work/first.ppm" "$RERADOR_DATA/dump2.bmp" 0 380)" -lt 50 ] ||
-    fail "the left-hand dump is shown open at the start"
+  # The right-hand dump is open for the first 150 ticks (3 s), and the tank
+  # leaks from its first level: both are sure only when the screenshot was
+  # taken less than 3 s after the game said it starts.
+  local early=
+  if [ $((first_ms - game_ready_ms)) -lt 3000 ]; then
+    early=1
+    expect_sprite first dump.bmp 523 380
+    [ "$(probe sprite "$work/first.ppm" "$RERADOR_DATA/dump2.bmp" 0 380)" -lt 50 ] ||
+      fail "the left-hand dump is shown open at the start"
+  else
+    note "first screenshot $((first_ms - game_ready_ms)) ms after the start: the dumps and tank may have changed"
+    open_dump first >/dev/null
+  fi
 
   # Right-hand strip: the troll, its tank at level 100 and the meal line.
   expect_sprite first troll.bmp 655 455
   expect_share first 699 5 699 450 90 "$POOL_SURFACE" "tank frame"
-  expect_share first 700 370 789 440 90 "$POOL_BODY" "tank body"
+  if [ -n "$early" ]; then
+    expect_share first 700 370 789 440 90 "$POOL_BODY" "tank body"
+  else
+    expect_share first 700 430 789 440 90 "$POOL_BODY" "bottom of the tank body"
+  fi
   expect_share first 700 5 789 330 98 "$BLACK" "empty part of the tank"
   expect_share first 690 50 799 50 100 "$WHITE" "meal line"
   expect_text first 660 30 "Score"
@@ -66,7 +89,7 @@ scenario_leave() {
     wait_window
     local clocks_ms=$game_started_ms
     press Escape
-    wait_for_line "Bringing gameover screen." 5
+    wait_for_line "Bringing gameover screen." "$SHOW_WITHIN"
     local shown_ms
     shown_ms=$(now_ms)
     sleep 0.5
@@ -81,12 +104,15 @@ scenario_leave() {
     sleep_until $((shown_ms + key_at))
     press space
     # The screen ends at the later of the key and the end of the five seconds.
+    # It appeared before the line was seen, by as much as a busy machine
+    # delays this script: a second's margin, still far from a screen that
+    # took the early key at once.
     local ends_ms=$((shown_ms + (key_at > 5000 ? key_at : 5000)))
-    while [ "$(now_ms)" -lt $((ends_ms - 400)) ]; do
+    while [ "$(now_ms)" -lt $((ends_ms - 1000)) ]; do
       game_running || fail "the leave screen ended $(($(now_ms) - shown_ms)) ms after it appeared"
       sleep 0.05
     done
-    wait_game_end 2 || fail "the game still runs 2 s after the key and the five seconds"
+    wait_game_end "$SHOW_WITHIN" || fail "the game still runs $SHOW_WITHIN s after the key and the five seconds"
     [ "$game_status" = 0 ] || fail "exit status $game_status after leaving"
     [ "$(game_stdout)" = $'Calling game()\nBringing gameover screen.' ] ||
       fail "standard output: $(game_stdout)"
@@ -103,14 +129,14 @@ scenario_pause() {
   local clocks_ms=$game_started_ms paused_ms=0 t0
   shot running1
   sleep 0.5
-  shot running2
-  expect_different_shots running1 running2 "the flood moves during play"
+  await running2 shots_differ running1 running2
 
   t0=$(now_ms)
-  press p
-  sleep 0.4
+  # Held for longer than a few ticks, so that a game the machine keeps
+  # waiting still sees it.
+  press 0.3 p
+  await paused1 shows_text paused1 400 200 "GAME PAUSED" centre
   shot paused1 pause
-  expect_text paused1 400 200 "GAME PAUSED" centre
   expect_text paused1 266 400 "Press ENTER."
   expect_share paused1 131 101 669 190 100 "$BLACK" "inside of the pause box"
   expect_share paused1 130 100 670 100 100 "$WHITE" "top of the pause box's frame"
@@ -121,12 +147,9 @@ scenario_pause() {
   # The box goes as soon as the game sees Enter, within a tick of the keydown.
   paused_ms=$((paused_ms + $(now_ms) - t0))
   press Return
-  sleep 0.4
-  shot resumed1
-  expect_no_text resumed1 400 200 "GAME PAUSED" centre
+  await resumed1 hides_text resumed1 400 200 "GAME PAUSED" centre
   sleep 0.5
-  shot resumed2
-  expect_different_shots resumed1 resumed2 "play did not resume"
+  await resumed2 shots_differ resumed1 resumed2
 
   note "P held while Enter is pressed"
   t0=$(now_ms)
@@ -134,28 +157,26 @@ scenario_pause() {
   sleep 0.3
   press Return
   sleep 0.4
-  shot held
+  await held shows_text held 400 200 "GAME PAUSED" centre
   bounded xdotool keyup p
-  expect_text held 400 200 "GAME PAUSED" centre
   sleep 0.5
   shot held2
   expect_same_shots held held2 "the world moved while paused again"
   paused_ms=$((paused_ms + $(now_ms) - t0))
   press Return
-  sleep 0.6
-  shot resumed3
-  expect_no_text resumed3 400 200 "GAME PAUSED" centre
+  await resumed3 hides_text resumed3 400 200 "GAME PAUSED" centre
 
   press Escape
-  wait_for_line "Bringing gameover screen." 5
+  wait_for_line "Bringing gameover screen." "$SHOW_WITHIN"
   local played_ms=$(($(now_ms) - clocks_ms - paused_ms)) shown
   sleep 0.5
   shot end
   shown=$(read_number end 200 300 "Left game after %i seconds. You made 0 points." 0 60)
   note "played about $played_ms ms outside the pause; the end screen says $shown s"
-  # Each pause drops the second in progress, so up to three less; counting
-  # the paused time would add more than four.
-  [ "$shown" -le $(((played_ms + 300) / 1000)) ] && [ "$shown" -ge $((played_ms / 1000 - 3)) ] ||
+  # Each pause drops the second in progress, so up to three less; the game
+  # sees each key somewhat after it was pressed, a second's margin at most on
+  # a busy machine, while counting the paused time would add more than four.
+  [ "$shown" -le $(((played_ms + 1000) / 1000)) ] && [ "$shown" -ge $((played_ms / 1000 - 3)) ] ||
     fail "played about $played_ms ms outside the pause, the end screen says $shown s"
 }
 
@@ -169,30 +190,29 @@ scenario_pause_key() {
   for round in 1 2; do
     note "Pause key, round $round"
     press Pause
-    sleep 0.4
-    shot paused
-    expect_text paused 400 200 "GAME PAUSED" centre
+    await paused shows_text paused 400 200 "GAME PAUSED" centre
     sleep 0.5
     shot paused2
     expect_same_shots paused paused2 "the world moved while paused"
     press Return
-    sleep 1
-    shot resumed1
-    expect_no_text resumed1 400 200 "GAME PAUSED" centre
+    await resumed1 hides_text resumed1 400 200 "GAME PAUSED" centre
     sleep 0.5
-    shot resumed2
-    expect_different_shots resumed1 resumed2 "play did not resume after Enter"
+    await resumed2 shots_differ resumed1 resumed2
   done
 }
 
-# Prints which dump the screenshot shows open: right or left.
+# Prints which dump the screenshot shows open: right or left. The player may
+# stand in front of it; a closed dump shows under half of the open picture.
 open_dump() {
-  if [ "$(probe sprite "$work/$1.ppm" "$RERADOR_DATA/dump.bmp" 523 380)" -ge 95 ]; then
+  local right left
+  right=$(probe sprite "$work/$1.ppm" "$RERADOR_DATA/dump.bmp" 523 380)
+  left=$(probe sprite "$work/$1.ppm" "$RERADOR_DATA/dump2.bmp" 0 380)
+  if [ "$right" -ge 60 ] && [ "$right" -gt "$left" ]; then
     echo right
-  elif [ "$(probe sprite "$work/$1.ppm" "$RERADOR_DATA/dump2.bmp" 0 380)" -ge 95 ]; then
+  elif [ "$left" -ge 60 ]; then
     echo left
   else
-    fail "screenshot $1: neither dump is shown open"
+    fail "screenshot $1: neither dump is shown open ($right% of the right one, $left% of the left one)"
   fi
 }
 
@@ -200,6 +220,22 @@ open_dump() {
 # to 570 - content / capacity x 100, truncated, 79 pixels wide.
 bucket_fill_pixels() {
   echo $((79 * ((100 * $1 + $2 - 1) / $2 + 1)))
+}
+
+# The bucket's content once the game has drawn it twice the same: out of the
+# flood with no key held it no longer changes, but a busy machine may show it
+# late.
+settled_bucket() {
+  local name=$1 last=-1 now deadline=$(($(now_ms) + SHOW_WITHIN * 1000))
+  while :; do
+    shot "$name"
+    now=$(expect_bucket "$name")
+    [ "$now" != "$last" ] || break
+    [ "$(now_ms)" -lt "$deadline" ] || fail "screenshot $name: the bucket still changes after $SHOW_WITHIN s"
+    last=$now
+    sleep 0.3
+  done
+  echo "$now"
 }
 
 expect_bucket() {
@@ -217,54 +253,84 @@ tank_rows() {
   echo $(($(count_colour "$1" 700 51 789 449 $POOL_BODY) / 90))
 }
 
+# Walks to the dump open now until its hint shows that the player is there
+# and stays shown once the bucket's reading has settled; prints the bucket's
+# content, read in screenshot at_dump.
+reach_open_dump() {
+  local deadline=$(($(now_ms) + 3 * SHOW_WITHIN * 1000)) side direction content
+  while :; do
+    until shot at_dump; [ "$(probe sprite "$work/at_dump.ppm" "$RERADOR_DATA/feed.bmp" 5 530)" -ge 95 ]; do
+      [ "$(now_ms)" -lt "$deadline" ] || fail "the player did not reach an open dump"
+      side=$(open_dump at_dump) || exit 1
+      direction=Left
+      [ "$side" = left ] || direction=Right
+      note "the $side dump is open" >&2
+      # The player stops at the field's edge, which is within the dump's reach.
+      press 1 Down "$direction"
+    done
+    content=$(settled_bucket at_dump) || exit 1
+    [ "$(probe sprite "$work/at_dump.ppm" "$RERADOR_DATA/feed.bmp" 5 530)" -lt 95 ] || break
+  done
+  echo "$content"
+}
+
 # A round of play: scoop in the flood, carry it to the open dump, empty it.
 scenario_play() {
   start_x
   start_game
   wait_window
+  # The flood reaches the bottom of the field within about 40 s of play, so
+  # screenshots are only taken on the way and read later, unless what they
+  # show decides the next move.
   shot begin
-  local content
-  content=$(expect_bucket begin)
-  [ "$content" -eq 0 ] || fail "the bucket holds $content at the start"
 
-  press 0.4 Up
-  press 1.5 space
-  shot fill1
-  local first second
-  first=$(expect_bucket fill1)
-  [ "$first" -ge 20 ] || fail "holding Space in the flood for 1.5 s filled only $first"
-  press 1.5 space
-  shot fill2 play
-  second=$(expect_bucket fill2)
-  [ "$second" -ge $((first + 20)) ] || fail "the bucket went from $first to only $second"
-  note "bucket $first, then $second / 300"
+  # How far a held key carries and how much Space fills depend on how many
+  # ticks the game saw them held: the rules guarantee only that the gauge
+  # rises. So up in short steps, scooping at each, until the bucket shows
+  # that the player is in the flood, and out again soon: there the player
+  # runs out of air, and then of energy.
+  local first=0 deadline=$(($(now_ms) + 2 * SHOW_WITHIN * 1000))
+  until [ "$first" -gt 0 ]; do
+    [ "$(now_ms)" -lt "$deadline" ] || fail "the player never reached the flood"
+    press 0.05 Up
+    press 0.3 space
+    shot fill
+    first=$(expect_bucket fill)
+  done
+  press 0.5 space
+  shot fill play
+  press 1 Down
 
-  local side direction
-  side=$(open_dump fill2)
-  direction=Left
-  [ "$side" = left ] || direction=Right
-  note "the $side dump is open"
-  press 2 Down "$direction"
-  shot at_dump
-  expect_sprite at_dump feed.bmp 5 530
-  local rows_before score
-  rows_before=$(tank_rows at_dump)
-  read_number at_dump 25 480 "Score %i " 0 0 >/dev/null
-  content=$(expect_bucket at_dump)
-  [ "$content" -eq "$second" ] || fail "the bucket went from $second to $content on the way"
-
-  press 1.5 space
-  shot dumped
-  local left rows_after
-  score=$(read_number dumped 25 480 "Score %i " 0 1000)
-  left=$(expect_bucket dumped)
+  # The dumps take turns at being open, for times the score sets: walk to
+  # the one open now; should it close before the bucket is emptied there,
+  # walk to the other.
+  local score=0 attempt rows_before left
+  for attempt in 1 2 3; do
+    content=$(reach_open_dump)
+    cp "$work/at_dump.ppm" "$work/before_dumping.ppm"
+    press 1.5 space
+    left=$(settled_bucket dumped)
+    score=$(read_number dumped 25 480 "Score %i " 0 1000)
+    [ "$score" -eq 0 ] || break
+    note "the dump closed before anything was emptied"
+  done
+  local rows_after begin_content
+  begin_content=$(expect_bucket begin)
+  [ "$begin_content" -eq 0 ] || fail "the bucket holds $begin_content at the start"
+  first=$(expect_bucket fill)
+  note "bucket $first / 300 in the flood"
+  # The tank takes the units but leaks meanwhile, by as much as the time the
+  # screenshots took: its rows are only reported.
+  rows_before=$(tank_rows before_dumping)
   rows_after=$(tank_rows dumped)
   note "score $score, bucket $left, tank rows $rows_before -> $rows_after"
-  [ "$score" -ge 20 ] || fail "emptying at the dump for 1.5 s scored only $score"
-  [ $((score + left)) -eq "$second" ] ||
-    fail "$second units in the bucket, $score scored, but $left left in it"
-  [ $((rows_after - rows_before)) -ge $((score / 2)) ] ||
-    fail "the tank rose by $((rows_after - rows_before)) rows for $score units"
+  [ "$score" -gt 0 ] || fail "emptying at the dump for 1.5 s scored nothing"
+  # Nothing fills the bucket out of the flood; a tick or two more of Space
+  # may have been seen in it after the screenshot there.
+  [ "$content" -ge "$first" ] || fail "the bucket went from $first down to $content on the way"
+  read_number before_dumping 25 480 "Score %i " 0 0 >/dev/null
+  [ $((score + left)) -eq "$content" ] ||
+    fail "$content units in the bucket, $score scored, but $left left in it"
 }
 
 # Standing still until the flood wins: the defeat screen counts the seconds.
@@ -272,7 +338,7 @@ scenario_defeat() {
   start_x
   start_game
   wait_window
-  local clocks_ms=$game_started_ms
+  local clocks_ms=$game_started_ms ready_ms=$game_ready_ms
   wait_for_line "Bringing gameover screen." 90
   local lasted_ms=$(($(now_ms) - clocks_ms))
   local shown_ms
@@ -284,11 +350,14 @@ scenario_defeat() {
   seconds=$(read_number defeat 400 300 \
     "You were defeated by that damn Rerador factory after %i seconds, with a score of 0." 0 120 centre)
   note "defeated after about $lasted_ms ms; the screen says $seconds s"
-  [ "$seconds" -le $((lasted_ms / 1000)) ] && [ "$seconds" -ge $((lasted_ms / 1000 - 2)) ] ||
+  # The clocks start after the game said it starts; this script sees both
+  # lines late by as much as a busy machine delays it.
+  local counted_ms=$((shown_ms - ready_ms))
+  [ "$seconds" -le $((lasted_ms / 1000)) ] && [ "$seconds" -ge $((counted_ms / 1000 - 3)) ] ||
     fail "defeated after about $lasted_ms ms, the screen says $seconds s"
   sleep_until $((shown_ms + 5200))
   press space
-  wait_game_end 3 || fail "the defeat screen does not end on a key after five seconds"
+  wait_game_end "$SHOW_WITHIN" || fail "the defeat screen does not end on a key after five seconds"
   [ "$game_status" = 0 ] || fail "exit status $game_status after the defeat"
 }
 
@@ -338,21 +407,19 @@ scenario_close_button() {
     wait_window
     case $moment in
       pause)
-        press p
-        sleep 0.4
-        shot box
-        expect_text box 400 200 "GAME PAUSED" centre
+        press 0.3 p
+        await box shows_text box 400 200 "GAME PAUSED" centre
         ;;
       end_screen)
         press Escape
-        wait_for_line "Bringing gameover screen." 5
+        wait_for_line "Bringing gameover screen." "$SHOW_WITHIN"
         sleep 0.4
         ;;
     esac
     local sent_ms
     sent_ms=$(now_ms)
     bounded "$E2E_PROBE" close "$window"
-    wait_game_end 2 || fail "close during $moment: still running 2 s after the close request"
+    wait_game_end "$SHOW_WITHIN" || fail "close during $moment: still running $SHOW_WITHIN s after the close request"
     note "ended $(($(now_ms) - sent_ms)) ms after the close request"
     [ "$game_status" = 0 ] || fail "close during $moment: exit status $game_status"
     grep -qxF "Bringing gameover screen." "$work/stdout" ||

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The launcher starts the program beside it, from the data folder beside it,
-# with no arguments, however it is reached and whatever the caller's folder
-# and environment hold.
-# Usage: launcher_test.sh LAUNCHER PROBE BINDIR GAMEDIR DATADIR
+# with the caller's arguments as they came, however it is reached and
+# whatever the caller's folder and environment hold.
+# Usage: launcher_test.sh LAUNCHER PROBE LAUNCHERDIR GAMEDIR DATADIR
 # (the last three relative to the install prefix, as the build records them).
 set -uo pipefail
 launcher=$1 probe=$2 bindir=$3 gamedir=$4 datadir=$5
@@ -72,7 +72,19 @@ run_error_case() {
     passes=$((passes + 1))
   fi
 }
-run_error_case "an argument" 2 "usage: rerador" "$root/$bindir/rerador" --help
+
+# Arguments reach the game one for one, untouched by any shell: blanks,
+# quotes, globs, expansions, an empty one and option-like words.
+args=(--help "two words" "" '*' '$(echo no)' "it's" --version -)
+out=$(cd "$tmp/elsewhere" && DISPLAY=:42 "$root/$bindir/rerador" "${args[@]}" 2>&1)
+want="cwd=$real_data"$'\n'"arg=rerador"
+for a in "${args[@]}"; do want+=$'\n'"arg=$a"; done
+want+=$'\n'"display=:42"
+if [ "$out" != "$want" ]; then
+  fail "arguments passed on: output:"$'\n'"$out"$'\n'"wanted:"$'\n'"$want"
+else
+  passes=$((passes + 1))
+fi
 mv "$root/$datadir" "$root/$datadir.gone"
 run_error_case "no data folder" 1 "cannot enter the game's data folder $root/$bindir/" "$root/$bindir/rerador"
 mv "$root/$datadir.gone" "$root/$datadir"

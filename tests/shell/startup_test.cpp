@@ -20,6 +20,7 @@
 #include "shell.h"
 #include "store/failing_calls.h"
 #include "tuning.h"
+#include "window_identity.h"
 
 using namespace rerador;
 using test_process::Outcome;
@@ -147,14 +148,16 @@ struct FallbackCase {
     bool game_entered;  // and so a back buffer made and no message box
 };
 
-// The X server's window of class "allegro", or "" when there is none yet.
-std::string allegro_window()
+// The X server's window of the game's class, or "" when there is none yet.
+std::string game_window()
 {
+    const std::string window_class =
+        std::string("(\"") + WINDOW_CLASS_NAME + "\" \"" + WINDOW_CLASS + "\")";
     std::string text;
     if (FILE* pipe = popen("xwininfo -root -children", "r")) {
         char line[512];
         while (std::fgets(line, sizeof line, pipe) != nullptr) {
-            if (std::string(line).find("(\"allegro\"") != std::string::npos) {
+            if (std::string(line).find(window_class) != std::string::npos) {
                 text = line;
             }
         }
@@ -209,7 +212,7 @@ TEST_F(Startup, DriverFallback)
     }
 }
 
-// The window carries the game's name while it plays, and closing it ends the
+// The window carries the game's name and class while it plays, and closing it ends the
 // program cleanly with status 0.
 TEST_F(Startup, WindowTitleAndClose)
 {
@@ -220,7 +223,7 @@ TEST_F(Startup, WindowTitleAndClose)
         while (window.find("\"Rerador\"") == std::string::npos &&
                std::chrono::steady_clock::now() < give_up) {
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
-            window = allegro_window();
+            window = game_window();
         }
         kill(child, SIGUSR1);
     });

@@ -16,6 +16,7 @@ play_within=30   # s: a played case waits 5 s on its end screen
 failures=0
 xvfb_pid=
 game_pid=
+player=
 
 rm -rf "$work"
 mkdir -p "$work/home" "$work/bin" "$work/cases"
@@ -41,6 +42,10 @@ cleanup() {
     if [ -n "$xvfb_pid" ]; then
         kill "$xvfb_pid" 2>/dev/null
         wait "$xvfb_pid" 2>/dev/null
+    fi
+    if [ -n "$player" ]; then
+        chmod -R u+rwx "$player"
+        rm -rf "$player"
     fi
 }
 trap cleanup EXIT
@@ -90,7 +95,7 @@ expect_refusal() {
         fail_case "$name" "exit status $status, expected 1: $(head -c 400 "$err")"
     elif [ "$lines" -ne 1 ]; then
         fail_case "$name" "$lines lines on standard error, expected one: $(head -c 400 "$err")"
-    elif ! grep -q -- "$word" "$err"; then
+    elif ! grep -qF -- "$word" "$err"; then
         fail_case "$name" "message does not name $word: $(cat "$err")"
     else
         echo "ok   $name: $(cat "$err")"
@@ -120,7 +125,7 @@ expect_play() {
     game_pid=$!
     local wid=
     for _ in $(seq 100); do
-        wid=$(x search --onlyvisible --classname allegro 2>/dev/null | head -n1)
+        wid=$(x search --onlyvisible --classname rerador 2>/dev/null | head -n1)
         [ -n "$wid" ] && break
         kill -0 "$game_pid" 2>/dev/null || break
         sleep 0.1
@@ -209,8 +214,10 @@ done
 
 # The data folder: absent (the game started where there are no pictures),
 # taken away while the game starts, and unreadable.
+# The message then says where the built game's pictures are.
 mkdir -p "$work/cases/no-data"
-expect_refusal no-data-folder "$work/cases/no-data" perso.bmp
+expect_refusal no-data-folder "$work/cases/no-data" \
+    "\"perso.bmp\" from the working directory (run the game from its data folder: $(cd "$data" && pwd -P))"
 mkdir -p "$work/cases/gone"
 cd "$work/cases/gone" && rmdir "$work/cases/gone"
 expect_refusal data-folder-removed . perso.bmp
@@ -220,12 +227,20 @@ dir=$(fresh_data pictures-are-folders)
 for p in "${pictures[@]}"; do rm "$dir/$p" && mkdir "$dir/$p"; done
 expect_refusal pictures-are-folders "$dir" perso.bmp
 # An unprivileged player in a folder without any permission: started
-# there by root, then stripped of its privileges.
-dir=$(fresh_data no-permission)
-chmod 000 "$dir"
-expect_refusal unreadable-data-folder "$dir" perso.bmp \
-    setpriv --reuid=65534 --regid=65534 --clear-groups --
-chmod 755 "$dir"
+# there by root, then stripped of its privileges. That player may not be
+# able to reach the build (a checkout in root's home folder), so it gets its
+# own copy of the game in a folder anyone may enter.
+player=$(mktemp -d /tmp/rerador-player.XXXXXX)
+chmod 755 "$player"
+cp "$game" "$player/rerador"
+mkdir -m 755 "$player/home" "$player/no-permission"
+cp "$data"/*.bmp "$player/no-permission"/
+chmod 000 "$player/no-permission"
+built_game=$game
+game=$player/rerador
+expect_refusal unreadable-data-folder "$player/no-permission" perso.bmp \
+    HOME="$player/home" setpriv --reuid=65534 --regid=65534 --clear-groups --
+game=$built_game
 
 # The X display.
 expect_refusal no-display "$data" DISPLAY env -u DISPLAY

@@ -1,0 +1,188 @@
+#include "command_line.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <utility>
+
+#include "record_game.h"
+#include "version.h"
+
+namespace rerador {
+
+namespace {
+
+constexpr char DATA_FOLDER[] = "data";  // beside the built program, as the build lays it out
+constexpr char SELF_LINK[] = "/proc/self/exe";
+
+struct Control {
+    const char* keys;
+    const char* action;
+};
+
+// The same table as the README's.
+constexpr Control CONTROLS[] = {
+    {"arrow keys", "walk (each step costs energy)"},
+    {"Space", "in the flood: fill the bucket; at the open dump: empty it"},
+    {"Enter", "eat a bite of the flood (restores energy)"},
+    {"left Control / left Alt", "aim the Reradortor up / down"},
+    {"left Shift", "fire the Reradortor"},
+    {"P or Pause", "pause (Enter resumes)"},
+    {"M", "all sound off / on"},
+    {"B", "the music off / on"},
+    {"Escape", "leave the game"},
+};
+
+constexpr char ABOUT[] =
+    "An arcade game. A factory floods the field with Rerador. Scoop it into your\n"
+    "bucket, carry it to the open dump and feed the troll's tank: every unit is a\n"
+    "point, every meal the troll eats is worth 1000 more and a bigger bucket. Past\n"
+    "8000 points you are given a cannon, the Reradortor; past 32000 you have won.\n"
+    "You lose when your energy runs out or the flood reaches the bottom of the\n"
+    "field. Played on the keyboard in an 800x600 window on an X display.\n";
+
+constexpr char PICTURES[] =
+    "The game reads its nine pictures (BMP files) from the folder it is started\n"
+    "in. The installed rerador command starts it in the folder that holds them;\n"
+    "a build keeps them in the data folder beside the program.\n";
+
+constexpr char EXIT_STATUSES[] =
+    "  0  a game was played, left or closed; or this help or the version shown\n"
+    "  1  the game could not start: no X display, no graphics mode, a picture\n"
+    "     missing or unreadable\n"
+    "  2  the command line was refused\n";
+
+const std::vector<Option>& game_options();
+std::string data_folder();
+
+// "--replay FILE", "--replay-best [N]", "--help": an option as the help shows it.
+std::string synopsis(const Option& option)
+{
+    std::string text = option.name;
+    if (option.argument == Argument::required) {
+        text = text + " " + option.argument_name;
+    } else if (option.argument == Argument::optional) {
+        text = text + " [" + option.argument_name + "]";
+    }
+    return text;
+}
+
+std::optional<int> show_help(Options&, const char*)
+{
+    std::printf("usage: %s [OPTION]\n\n%s\nControls:\n", PROGRAM_NAME, ABOUT);
+    for (const Control& control : CONTROLS) {
+        std::printf("  %-24s %s\n", control.keys, control.action);
+    }
+    std::puts("\nOptions:");
+    for (const Option& option : game_options()) {
+        std::printf("  %-24s %s\n", synopsis(option).c_str(), option.help);
+    }
+    std::printf("\nPictures:\n%s", PICTURES);
+    const std::string here = data_folder();
+    if (!here.empty()) {
+        std::printf("This build's pictures: %s\n", here.c_str());
+    }
+    std::printf("\nExit status:\n%s", EXIT_STATUSES);
+    return EXIT_PLAYED;
+}
+
+std::optional<int> show_version(Options&, const char*)
+{
+    std::printf("%s %s\n", PROGRAM_NAME, PROGRAM_VERSION);
+    return EXIT_PLAYED;
+}
+
+const std::vector<Option>& game_options()
+{
+    static const std::vector<Option> table = {
+        {"--help", Argument::none, "", "show what the game is, its controls and options, and exit",
+         show_help},
+        {"--version", Argument::none, "", "show the game's version and exit", show_version},
+        {"--scores", Argument::none, "", "print the table of the best games and exit",
+         [](Options&, const char*) -> std::optional<int> { return print_best_games(); }},
+        {"--mute", Argument::none, "", "start with all sound off (M turns it on)",
+         [](Options& options, const char*) -> std::optional<int> {
+             options.muted = true;
+             return std::nullopt;
+         }},
+    };
+    return table;
+}
+
+int refuse(const char* what, const char* word)
+{
+    std::fprintf(stderr, "%s: %s '%s' (try '%s --help')\n", PROGRAM_NAME, what, word, PROGRAM_NAME);
+    return EXIT_BAD_USAGE;
+}
+
+// The `data` folder beside the running program, resolved, or "" when there
+// is none or the kernel cannot say where the program lies.
+std::string data_folder()
+{
+    char path[PATH_MAX];
+    const ssize_t n = readlink(SELF_LINK, path, sizeof path);
+    if (n <= 0 || static_cast<std::size_t>(n) >= sizeof path) {
+        return "";
+    }
+    const std::string exe(path, static_cast<std::size_t>(n));
+    const std::string data = exe.substr(0, exe.rfind('/') + 1) + DATA_FOLDER;
+    char real[PATH_MAX];
+    return realpath(data.c_str(), real) == nullptr ? "" : real;
+}
+
+}  // namespace
+
+std::optional<int> parse_arguments(const std::vector<Option>& table, int argc,
+                                   const char* const argv[], Options& options)
+{
+    // The whole line is checked before any option acts, so that a refused
+    // line does nothing at all.
+    std::vector<std::pair<const Option*, const char*>> taken;
+    for (int i = 1; i < argc; ++i) {
+        const auto option = std::find_if(table.begin(), table.end(), [&](const Option& o) {
+            return std::strcmp(o.name, argv[i]) == 0;
+        });
+        if (option == table.end()) {
+            return refuse(argv[i][0] == '-' ? "unknown option" : "unexpected argument", argv[i]);
+        }
+        const char* argument = nullptr;
+        if (option->argument == Argument::required) {
+            if (i + 1 >= argc) {
+                return refuse("missing argument after", option->name);
+            }
+            argument = argv[++i];
+        } else if (option->argument == Argument::optional && i + 1 < argc &&
+                   argv[i + 1][0] != '-') {
+            argument = argv[++i];
+        }
+        taken.emplace_back(&*option, argument);
+    }
+    for (const auto& [option, argument] : taken) {
+        if (const std::optional<int> status = option->take(options, argument)) {
+            return status;
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<int> parse_command_line(int argc, const char* const argv[], Options& options)
+{
+    return parse_arguments(game_options(), argc, argv, options);
+}
+
+std::string picture_folder_beside_program(const char* name)
+{
+    const std::string folder = data_folder();
+    char here[PATH_MAX];
+    if (folder.empty() || access((folder + "/" + name).c_str(), R_OK) != 0 ||
+        (getcwd(here, sizeof here) != nullptr && folder == here)) {
+        return "";
+    }
+    return folder;
+}
+
+}  // namespace rerador

@@ -1,0 +1,83 @@
+#!/usr/bin/env bash
+# The game's command line, as a user meets it: each case runs COMMAND with
+# its arguments and checks the exit status and both output streams. Run on
+# the built game and on the installed command alike.
+# Usage: command_line.sh VERSION README COMMAND...
+set -uo pipefail
+version=$1 readme=$2
+shift 2
+command=("$@")
+
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+failures=0
+fail() { echo "FAIL $1: $2"; failures=$((failures + 1)); }
+
+# name | arguments (words split on blanks; '' is an empty one) | status |
+# standard output: "help", "version", "" (nothing) | standard error: "" or
+# the words its one line must hold (split on "+")
+cases=(
+  "help|--help|0|help|"
+  "version|--version|0|version|"
+  "unknown option|--bogus|2||'--bogus'+--help"
+  "unexpected argument|play|2||'play'+--help"
+  "empty argument|''|2||''+--help"
+  "refused line does nothing|--version --bogus|2||'--bogus'"
+  "option after a word|--help extra|2||'extra'"
+)
+
+# The README's controls, "keys|action" per row: the help shows the same.
+controls=$(awk '/^## Controls/ {on = 1; next}
+  on && /^\|/ {table = 1; if ($0 !~ /^\| *key *\|/ && $0 !~ /^\|[- |]*$/) print; next}
+  table {exit}' "$readme" | sed -E 's/^\| *(.*[^ ]) *\| *(.*[^ ]) *\|$/\1|\2/')
+[ -n "$controls" ] || fail "README" "no controls table found in $readme"
+
+check_help() {
+  local out=$1 keys action
+  grep -q '^usage: rerador' "$out" || return 1
+  grep -q '^Exit status' "$out" || return 1
+  while IFS='|' read -r keys action; do
+    grep -qF -- "$keys" "$out" && grep -qF -- "$action" "$out" || { echo "no control: $keys"; return 1; }
+  done <<<"$controls"
+}
+
+for row in "${cases[@]}"; do
+  IFS='|' read -r name words want_status want_out want_err <<<"$row"
+  args=()
+  for w in $words; do
+    if [ "$w" = "''" ]; then args+=(""); else args+=("$w"); fi
+  done
+  "${command[@]}" "${args[@]}" >"$tmp/out" 2>"$tmp/err" </dev/null
+  status=$?
+  if [ "$status" -ne "$want_status" ]; then
+    fail "$name" "exit status $status, expected $want_status: $(head -c 300 "$tmp/err")"
+    continue
+  fi
+  case $want_out in
+    help) check_help "$tmp/out" >"$tmp/why" || { fail "$name" "not the help: $(cat "$tmp/why")"; continue; } ;;
+    version) [ "$(cat "$tmp/out")" = "rerador $version" ] || { fail "$name" "printed '$(cat "$tmp/out")'"; continue; } ;;
+    "") [ ! -s "$tmp/out" ] || { fail "$name" "standard output: $(head -c 300 "$tmp/out")"; continue; } ;;
+  esac
+  if [ -z "$want_err" ]; then
+    [ ! -s "$tmp/err" ] || { fail "$name" "standard error: $(head -c 300 "$tmp/err")"; continue; }
+  else
+    [ "$(wc -l <"$tmp/err")" -eq 1 ] || { fail "$name" "not one line on standard error: $(cat "$tmp/err")"; continue; }
+    ok=1
+    IFS='+' read -ra words_err <<<"$want_err"
+    for w in "${words_err[@]}"; do grep -qF -- "$w" "$tmp/err" || ok=0; done
+    [ "$ok" = 1 ] || { fail "$name" "standard error does not name ${want_err//+/ and }: $(cat "$tmp/err")"; continue; }
+  fi
+  echo "ok   $name"
+done
+
+# No argument starts the game as before: here without a display, so it says
+# so in one line and exits with status 1.
+env -u DISPLAY "${command[@]}" >"$tmp/out" 2>"$tmp/err" </dev/null
+status=$?
+if [ "$status" -ne 1 ] || [ "$(cat "$tmp/err")" != "rerador: cannot start the Allegro library: no X display could be opened (is DISPLAY set?)" ]; then
+  fail "no argument" "exit status $status: $(cat "$tmp/err")"
+else
+  echo "ok   no argument"
+fi
+
+[ "$failures" -eq 0 ]
