@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "action.h"
+#include "input.h"
 #include "shell.h"
 #include "tuning.h"
 #include "world.h"
@@ -422,6 +423,7 @@ void show_box(void (*draw_texts)(), std::initializer_list<int> keys)
     if (restart) {
         start_clocks();
     }
+    tick_input = resumed_input();
 }
 
 int cannon_splash()
@@ -461,10 +463,10 @@ int victory_screen()
         },
         {KEY_ENTER, KEY_ESC});
     // Read once more after the clocks are back: Enter wins over Escape.
-    if (key[KEY_ENTER]) {
+    if (tick_input.has(GameKey::enter)) {
         return RESULT_CONTINUE;
     }
-    return key[KEY_ESC] ? RESULT_VICTORY_LEAVE : RESULT_CONTINUE;
+    return tick_input.has(GameKey::escape) ? RESULT_VICTORY_LEAVE : RESULT_CONTINUE;
 }
 
 int leave_screen()

@@ -27,7 +27,8 @@ int defeat_screen();
 
 // The frame every box screen shares: with the clocks stopped, clear the key
 // buffer, draw the box on the visible screen and its texts, wait until one
-// of the keys is held, then restart the clocks.
+// of the keys is held, then restart the clocks; the keys held when play
+// resumes become the tick's (tick_input, through resumed_input).
 void show_box(void (*draw_texts)(), std::initializer_list<int> keys);
 
 // How a box screen waits for its keys. The game polls the keyboard; a tool

@@ -9,6 +9,7 @@
 
 #include "action.h"
 #include "display.h"
+#include "input.h"
 #include "tuning.h"
 #include "world.h"
 
@@ -516,16 +517,16 @@ bool is_wave_out_of_box()
 
 void apply_movement_keys()
 {
-    if (key[KEY_UP]) {
+    if (tick_input.has(GameKey::up)) {
         move_pl_up(perso->speed);
     }
-    if (key[KEY_DOWN]) {
+    if (tick_input.has(GameKey::down)) {
         move_pl_down(perso->speed);
     }
-    if (key[KEY_LEFT]) {
+    if (tick_input.has(GameKey::left)) {
         move_pl_left(perso->speed);
     }
-    if (key[KEY_RIGHT]) {
+    if (tick_input.has(GameKey::right)) {
         move_pl_right(perso->speed);
     }
 }
@@ -563,7 +564,7 @@ void empty_bucket()
 // Space fills or empties; within one press it never does both.
 void apply_action_key()
 {
-    if (key[KEY_SPACE]) {
+    if (tick_input.has(GameKey::space)) {
         fill_bucket();
         empty_bucket();
     } else {
@@ -574,8 +575,8 @@ void apply_action_key()
 // A bite of the flood restores energy; every second bite lowers the flood.
 void eat_bite()
 {
-    if (!key[KEY_ENTER] || !is_player_in_rerador() || flooding_rerador->level <= 0 ||
-        perso->stomach_room == 0) {
+    if (!tick_input.has(GameKey::enter) || !is_player_in_rerador() ||
+        flooding_rerador->level <= 0 || perso->stomach_room == 0) {
         return;
     }
     perso->stomach_room -= 1;
@@ -592,13 +593,13 @@ void eat_bite()
 
 void apply_cannon_keys()
 {
-    if (key[KEY_LCONTROL] && cannon->angle < CANNON_ANGLE_MAX) {
+    if (tick_input.has(GameKey::control) && cannon->angle < CANNON_ANGLE_MAX) {
         cannon->angle = static_cast<std::int16_t>(cannon->angle + 1);
     }
-    if (key[KEY_ALT] && cannon->angle != CANNON_ANGLE_MIN) {
+    if (tick_input.has(GameKey::alt) && cannon->angle != CANNON_ANGLE_MIN) {
         cannon->angle = static_cast<std::int16_t>(cannon->angle - 1);
     }
-    if (key[KEY_LSHIFT] && cannon->cooldown == 0) {
+    if (tick_input.has(GameKey::shift) && cannon->cooldown == 0) {
         fire_wave();
     }
 }
@@ -606,13 +607,14 @@ void apply_cannon_keys()
 // P pauses for as long as it is held. The Pause key is a toggle in the X11
 // keyboard driver: a press sets key[KEY_PAUSE], the next press clears it, and
 // its release is never reported. So every change of that key is one press;
-// a change made while the box was up is taken as part of that pause.
+// a change made while the box was up is taken as part of that pause (the
+// box leaves the keys held when play resumes in the tick's record).
 void apply_pause_keys()
 {
-    const bool pause_pressed = (key[KEY_PAUSE] != 0) != pause_key_seen;
-    if (pause_pressed || key[KEY_P]) {
+    const bool pause_pressed = tick_input.has(GameKey::pause) != pause_key_seen;
+    if (pause_pressed || tick_input.has(GameKey::p)) {
         pause();
-        pause_key_seen = key[KEY_PAUSE] != 0;
+        pause_key_seen = tick_input.has(GameKey::pause);
     }
 }
 
@@ -764,7 +766,7 @@ int update_wave()
 
 int get_keypress()
 {
-    if (key[KEY_ESC]) {
+    if (tick_input.has(GameKey::escape)) {
         return RESULT_LEAVE;
     }
     apply_movement_keys();

@@ -6,6 +6,7 @@
 
 #include "display.h"
 #include "game.h"
+#include "input.h"
 #include "tuning.h"
 #include "world.h"
 
@@ -92,8 +93,17 @@ constexpr unsigned int IDLE_REST_MS = 1;
 void (*yield_processor)() = [] { rest(IDLE_REST_MS); };
 void (*before_tick)() = [] {};
 
+bool (*next_tick_input)(InputRecord& input) = [](InputRecord& input) {
+    input = read_keyboard();
+    return true;
+};
+InputRecord (*resumed_input)() = read_keyboard;
+
 int main_loop()
 {
+    if (!next_tick_input(tick_input)) {
+        return RESULT_LEAVE;
+    }
     switch (move_everyone()) {
         case 1:
             return RESULT_DEFEAT;

@@ -4,6 +4,8 @@
 #include <atomic>
 #include <cstdint>
 
+#include "input_record.h"
+
 namespace rerador {
 
 // Clock counters, shared with the timer thread.
@@ -24,7 +26,8 @@ int run();
 int game();
 // The catch-up loop of one game, until a tick reports an end; returns that result.
 int play();
-// One logic tick: the world step, then the keyboard unless the step ended the game.
+// One logic tick: its keys read into tick_input, the world step, then the
+// keyboard commands unless the step ended the game.
 int main_loop();
 
 void increment_game_spd_counter();
@@ -44,5 +47,14 @@ extern void (*yield_processor)();
 // Runs before every logic tick of the loop. The game does nothing here; a
 // tool that plays the game in its window by itself holds its keys here.
 extern void (*before_tick)();
+
+// Where the keys of each tick come from: the keyboard in a game, a file in a
+// replay. False when there are no more ticks (a replay ended or was stopped):
+// the tick then leaves the game without running.
+extern bool (*next_tick_input)(InputRecord& input);
+
+// The keys held when play resumes after a box screen, which the rest of the
+// tick acts on.
+extern InputRecord (*resumed_input)();
 
 }  // namespace rerador
