@@ -78,6 +78,7 @@ void wait_end_screen()
 
 void (*wait_for_keys)(std::initializer_list<int> keys) = poll_keys;
 void (*wait_for_typed_key)() = wait_end_screen;
+InputRecord (*resumed_input)() = read_keyboard;
 
 void compose_frame()
 {

@@ -4,6 +4,8 @@
 
 #include <initializer_list>
 
+#include "input_record.h"
+
 namespace rerador {
 
 // One frame: compose_frame into the back buffer, then present_frame.
@@ -34,6 +36,10 @@ void show_box(void (*draw_texts)(), std::initializer_list<int> keys);
 // How a box screen waits for its keys. The game polls the keyboard; a tool
 // that plays without a window answers at once, as a player would.
 extern void (*wait_for_keys)(std::initializer_list<int> keys);
+
+// The keys held when a box screen lets play resume, which the rest of the
+// tick acts on: the keyboard's in a game, the recorded ones in a replay.
+extern InputRecord (*resumed_input)();
 
 // How an end screen waits: five seconds in which no key counts, then until a
 // key is typed (one typed meanwhile counts at once). Replaceable like the above.

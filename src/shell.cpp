@@ -97,7 +97,6 @@ bool (*next_tick_input)(InputRecord& input) = [](InputRecord& input) {
     input = read_keyboard();
     return true;
 };
-InputRecord (*resumed_input)() = read_keyboard;
 
 int main_loop()
 {

@@ -53,8 +53,4 @@ extern void (*before_tick)();
 // the tick then leaves the game without running.
 extern bool (*next_tick_input)(InputRecord& input);
 
-// The keys held when play resumes after a box screen, which the rest of the
-// tick acts on.
-extern InputRecord (*resumed_input)();
-
 }  // namespace rerador
