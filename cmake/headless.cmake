@@ -14,6 +14,11 @@ if(RERADOR_TESTS)
     COMMAND bash ${RERADOR_HEADLESS_TESTS}/replay_twice.sh $<TARGET_FILE:rerador-headless>
       ${RERADOR_DATA_DIR} ${RERADOR_SIXTY_SECONDS} ${CMAKE_BINARY_DIR}/replay-twice)
 
+  add_test(NAME replay_round_trip
+    COMMAND bash ${RERADOR_HEADLESS_TESTS}/replay_round_trip.sh $<TARGET_FILE:rerador-headless>
+      ${RERADOR_DATA_DIR} ${RERADOR_SIXTY_SECONDS} ${CMAKE_BINARY_DIR}/replay-round-trip)
+  set_tests_properties(replay_round_trip PROPERTIES TIMEOUT 300)
+
   if(RERADOR_SANITIZE)
     # About a minute of the soak; the long run is documented in docs/reliability.md.
     set(RERADOR_SOAK_TICKS 4000000 CACHE STRING "Ticks of the soak that ctest runs")
