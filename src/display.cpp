@@ -60,6 +60,17 @@ void begin_end_screen()
     textout_centre_ex(screen, font, "Game over", 400, 200, COLOUR_WHITE, TRANSPARENT_TEXT);
 }
 
+// The extra line of an end screen, below the summary.
+constexpr int END_NOTE_Y = 320;
+
+void draw_end_note()
+{
+    if (end_screen_note != nullptr) {
+        textout_centre_ex(screen, font, end_screen_note, 400, END_NOTE_Y, COLOUR_WHITE,
+                          TRANSPARENT_TEXT);
+    }
+}
+
 // Five seconds in which no key counts, then until a key is typed; keys typed
 // meanwhile stay in the buffer and end the screen as soon as the time is up.
 void wait_end_screen()
@@ -79,6 +90,7 @@ void wait_end_screen()
 void (*wait_for_keys)(std::initializer_list<int> keys) = poll_keys;
 void (*wait_for_typed_key)() = wait_end_screen;
 InputRecord (*resumed_input)() = read_keyboard;
+const char* end_screen_note = nullptr;
 
 void compose_frame()
 {
@@ -475,6 +487,7 @@ int leave_screen()
     begin_end_screen();
     textprintf_ex(screen, font, 200, 300, COLOUR_WHITE, TRANSPARENT_TEXT,
                   "Left game after %i seconds. You made %i points.", nb_fps_cycles.load(), score);
+    draw_end_note();
     wait_for_typed_key();
     return 0;
 }
@@ -486,6 +499,7 @@ int defeat_screen()
         screen, font, 400, 300, COLOUR_WHITE, TRANSPARENT_TEXT,
         "You were defeated by that damn Rerador factory after %i seconds, with a score of %i.",
         nb_fps_cycles.load(), score);
+    draw_end_note();
     wait_for_typed_key();
     return 0;
 }

@@ -27,6 +27,10 @@ int victory_screen();  // RESULT_CONTINUE, or RESULT_VICTORY_LEAVE on Escape
 int leave_screen();
 int defeat_screen();
 
+// A line the end screens add below their own, or nullptr for none: a replay
+// says there that it was one.
+extern const char* end_screen_note;
+
 // The frame every box screen shares: with the clocks stopped, clear the key
 // buffer, draw the box on the visible screen and its texts, wait until one
 // of the keys is held, then restart the clocks; the keys held when play

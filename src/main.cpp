@@ -1,10 +1,15 @@
 // Entry point. Everything else lives in the library that tests and tools share.
 #include <allegro.h>
 
+#include "replay_command.h"
 #include "shell.h"
 
-int main()
+int main(int argc, char** argv)
 {
+    int status = 0;
+    if (rerador::run_replay_command(argc, argv, status)) {
+        return status;
+    }
     return rerador::run();
 }
 END_OF_MAIN()

@@ -1,12 +1,20 @@
 #include "shell.h"
 
 #include <allegro.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
+#include <ctime>
+#include <string>
+#include <vector>
 
+#include "best_replays.h"
 #include "display.h"
 #include "game.h"
 #include "input.h"
+#include "recording.h"
+#include "replay/replay_store.h"
 #include "tuning.h"
 #include "world.h"
 
@@ -36,6 +44,58 @@ int fail(const char* what)
 {
     std::fprintf(stderr, "rerador: %s\n", what);
     return 1;
+}
+
+// ---- Replays ----
+
+constexpr char REPLAY_NOTE[] = "This was a replay.";
+constexpr char REPLAY_STOPPED_NOTE[] = "This was a replay, stopped before its end.";
+constexpr int REPLAY_BOX_MS = 2000;  // how long a replay shows a box screen before its answer
+constexpr int REPLAY_BOX_POLL_MS = 10;
+
+bool escape_in_replay = false;
+
+// A replay is the viewer's to stop with Escape, at any tick.
+bool replay_stop_requested()
+{
+    escape_in_replay = escape_in_replay || key[KEY_ESC];
+    return escape_in_replay;
+}
+
+// A box screen in a replay: shown for a moment, then answered as recorded.
+void show_recorded_answer(std::initializer_list<int>)
+{
+    using clock = std::chrono::steady_clock;
+    const auto until = clock::now() + std::chrono::milliseconds(REPLAY_BOX_MS);
+    while (clock::now() < until && !close_requested && !replay_stop_requested()) {
+        rest(REPLAY_BOX_POLL_MS);
+    }
+}
+
+// The replay's name: when the game ended, then the process, so two games
+// never share one and the names sort by age.
+std::string replay_name()
+{
+    const std::time_t now = std::time(nullptr);
+    std::tm parts{};
+    char stamp[32] = "00000000-000000";
+    if (gmtime_r(&now, &parts) != nullptr) {
+        std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &parts);
+    }
+    return std::string(stamp) + "-" + std::to_string(getpid());
+}
+
+// Keeps the game just played; a failure costs the replay, never the game.
+void keep_replay(const replay::Replay& recording)
+{
+    const std::string folder = replay::replays_folder();
+    if (folder.empty()) {
+        return;  // no home to keep it in
+    }
+    std::string error;
+    if (replay::save(folder, replay_name(), recording, best_game_replay_names(), error).empty()) {
+        std::fprintf(stderr, "rerador: the game's replay was not kept: %s\n", error.c_str());
+    }
 }
 
 // Windowed first, then the library's own choice, then its safe mode; false
@@ -151,31 +211,54 @@ void reset_clock_counters()
     nb_fps_cycles = 0;
 }
 
-int game()
+int game(const replay::Replay* shown)
 {
     reset_clock_counters();
     allocate_memory();
     if (fill_data() != 0) {
         return 1;
     }
+    const auto own_wait = wait_for_keys;
+    if (shown != nullptr) {
+        escape_in_replay = false;
+        wait_for_keys = show_recorded_answer;
+        start_playback(*shown, replay_stop_requested);
+    } else {
+        start_recording();
+    }
     start_clocks();
     const int result = play();
     stop_clocks();
+    int status = 0;
+    if (shown != nullptr) {
+        wait_for_keys = own_wait;
+        const PlaybackOutcome outcome = finish_playback(result);
+        end_screen_note = outcome.stopped ? REPLAY_STOPPED_NOTE : REPLAY_NOTE;
+        if (!outcome.stopped && !close_requested && !outcome.matches(*shown)) {
+            std::fprintf(stderr,
+                         "rerador: the replay did not come to its recorded end (score %d, "
+                         "recorded %d)\n",
+                         outcome.score, shown->score);
+            status = 1;
+        }
+    } else {
+        keep_replay(finish_recording(result));
+    }
 
     std::puts("Bringing gameover screen.");
     std::fflush(stdout);
-    if (close_requested) {
-        return 0;  // the window was closed: leave at once, no end screen
+    if (!close_requested) {  // a closed window leaves at once, with no end screen
+        if (result == RESULT_DEFEAT) {
+            defeat_screen();
+        } else {
+            leave_screen();
+        }
     }
-    if (result == RESULT_DEFEAT) {
-        defeat_screen();
-    } else {
-        leave_screen();
-    }
-    return 0;
+    end_screen_note = nullptr;
+    return status;
 }
 
-int run()
+int run(const replay::Replay* shown)
 {
     // Without a display the library cannot start, and any further call would crash.
     if (allegro_init() != 0) {
@@ -211,7 +294,7 @@ int run()
 
     std::puts("Calling game()");
     std::fflush(stdout);
-    const int status = game();
+    const int status = game(shown);
 
     free_memory();
     destroy_bitmap(vscreen);

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "input_record.h"
+#include "replay/replay_file.h"
 
 namespace rerador {
 
@@ -19,11 +20,14 @@ extern std::atomic<std::int32_t> nb_fps_cycles;     // seconds elapsed with the 
 extern std::atomic<bool> close_requested;
 
 // The whole program: start-up, one game, shutdown. Returns the exit status.
-int run();
+// With `shown`, the game is that recording played back instead of a new one.
+int run(const replay::Replay* shown = nullptr);
 
-// One game, from world creation to the end screen. Returns 0, or 1 when the
-// world could not be set up.
-int game();
+// One game, from world creation to the end screen, recorded and kept in the
+// replays folder. Returns 0, or 1 when the world could not be set up. With
+// `shown`, plays that recording back at the game's pace instead (Escape stops
+// it) and returns 1 also when it did not come to its recorded end.
+int game(const replay::Replay* shown = nullptr);
 // The catch-up loop of one game, until a tick reports an end; returns that result.
 int play();
 // One logic tick: its keys read into tick_input, the world step, then the

@@ -70,11 +70,14 @@ stop_x() {
 }
 
 # Starts the game exactly as the README's play command does: from its data
-# folder, no arguments; with a fresh HOME so no stray allegro.cfg counts.
-# Extra arguments change its environment, as env(1) takes them.
+# folder, no arguments (unless game_args holds some); with a fresh HOME so no
+# stray allegro.cfg counts and its replays stay in the test's folder. Extra
+# arguments change its environment, as env(1) takes them.
+game_args=()
 start_game() {
   mkdir -p "$work/home"
-  (cd "$RERADOR_DATA" && exec env "$@" HOME="$work/home" "$RERADOR_GAME" \
+  (cd "$RERADOR_DATA" && exec env "$@" HOME="$work/home" \
+      XDG_DATA_HOME="$work/home/.local/share" "$RERADOR_GAME" "${game_args[@]}" \
       >"$work/stdout" 2>"$work/stderr") &
   game_pid=$!
   game_status=
