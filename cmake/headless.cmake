@@ -16,7 +16,7 @@ if(RERADOR_TESTS)
 
   add_test(NAME replay_round_trip
     COMMAND bash ${RERADOR_HEADLESS_TESTS}/replay_round_trip.sh $<TARGET_FILE:rerador-headless>
-      ${RERADOR_DATA_DIR} ${RERADOR_SIXTY_SECONDS} ${CMAKE_BINARY_DIR}/replay-round-trip)
+      $<TARGET_FILE:rerador> ${RERADOR_DATA_DIR} ${RERADOR_SIXTY_SECONDS} ${CMAKE_BINARY_DIR}/replay-round-trip)
   set_tests_properties(replay_round_trip PROPERTIES TIMEOUT 300)
 
   if(RERADOR_SANITIZE)

@@ -11,9 +11,6 @@ namespace rerador {
 
 namespace {
 
-// The best games kept whatever their age.
-constexpr std::size_t BEST_KEPT = 10;
-
 struct Ranked {
     std::string stem;  // file name without the suffix
     std::int32_t score = 0;
@@ -76,7 +73,7 @@ std::vector<std::string> best_game_replay_names()
         return names;
     }
     for (const Ranked& r : ranked_replays(folder)) {
-        if (names.size() == BEST_KEPT) {
+        if (names.size() == BEST_REPLAYS_KEPT) {
             break;
         }
         names.push_back(r.stem);

@@ -3,9 +3,10 @@
 # state must be the same at every tick, and the replay must report the
 # recorded end. Then bad replay files and bad usage: one line on standard
 # error and exit status 1 (2 for usage), never a crash or a hang.
-# usage: replay_round_trip.sh TOOL DATA_DIR KEY_SCRIPT WORK_DIR
+# The game refuses the same files before it opens a window.
+# usage: replay_round_trip.sh TOOL GAME DATA_DIR KEY_SCRIPT WORK_DIR
 set -euo pipefail
-tool=$1 data=$2 script=$3 work=$4
+tool=$1 game=$2 data=$3 script=$4 work=$5
 rm -rf "$work"
 mkdir -p "$work"
 failures=0
@@ -49,11 +50,12 @@ sed 's/^score .*/score 99999/' "$good" > "$bad/score-not-earned.replay"
 sed 's/^ticks \([0-9]*\)/ticks 1\1/' "$good" > "$bad/ticks-not-in-data.replay"
 mkfifo "$bad/pipe.replay"
 
-expect_refusal() {  # NAME WANTED_STATUS ARGS...
+expect_refusal() {  # NAME WANTED_STATUS PROGRAM ARGS...
     local name=$1 wanted=$2
     shift 2
     local status=0
-    timeout 20 "$tool" --data "$data" "$@" > /dev/null 2> "$work/err.txt" || status=$?
+    (cd "$data" && HOME="$work/home" XDG_DATA_HOME="$work/home/data" timeout 20 "$@") \
+        > /dev/null 2> "$work/err.txt" || status=$?
     local lines
     lines=$(wc -l < "$work/err.txt")
     if [ "$status" -ne "$wanted" ]; then
@@ -64,14 +66,22 @@ expect_refusal() {  # NAME WANTED_STATUS ARGS...
         echo "refused ($status): $name: $(head -n 1 "$work/err.txt")"
     fi
 }
+mkdir -p "$work/home"
 for f in "$bad"/*.replay; do
-    expect_refusal "$(basename "$f")" 1 --replay "$f"
+    expect_refusal "$(basename "$f")" 1 "$tool" --replay "$f"
+    [[ $f == */score-not-earned.replay ]] || expect_refusal "game: $(basename "$f")" 1 "$game" --replay "$f"
 done
-expect_refusal "missing file" 1 --replay "$work/none.replay"
-expect_refusal "a folder" 1 --replay "$work"
-expect_refusal "no file named" 2 --replay
-expect_refusal "a replay with a head start" 2 --replay "$good" --score 100
-expect_refusal "a recording with a head start" 2 --random 1 --score 100 --record "$work/x.replay"
-expect_refusal "two games at once" 2 --replay "$good" --random 1
+for program in "$tool" "$game"; do
+    expect_refusal "missing file" 1 "$program" --replay "$work/none.replay"
+    expect_refusal "a folder" 1 "$program" --replay "$work"
+    expect_refusal "no file named" 2 "$program" --replay
+done
+expect_refusal "a replay with a head start" 2 "$tool" --replay "$good" --score 100
+expect_refusal "a recording with a head start" 2 "$tool" --random 1 --score 100 --record "$work/x.replay"
+expect_refusal "two games at once" 2 "$tool" --replay "$good" --random 1
+expect_refusal "game: two files" 2 "$game" --replay "$good" "$good"
+expect_refusal "game: a rank that is no number" 2 "$game" --replay-best first
+expect_refusal "game: rank 0" 2 "$game" --replay-best 0
+expect_refusal "game: no game recorded yet" 1 "$game" --replay-best
 
 [ "$failures" -eq 0 ]
