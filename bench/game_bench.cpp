@@ -13,6 +13,7 @@
 #include "action.h"
 #include "display.h"
 #include "game.h"
+#include "seams.h"
 #include "shell.h"
 #include "world.h"
 

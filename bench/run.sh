@@ -10,7 +10,7 @@ build=$root/build-bench
 out=$root/docs/performance.md
 
 bash "$root/scripts/install-deps.sh"
-bash "$root/scripts/build.sh" "$build" -DRERADOR_TESTS=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo
+bash "$root/scripts/build.sh" "$build" -DRERADOR_TESTS=OFF -DRERADOR_BENCH=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
 work=$(mktemp -d)
 xvfb_pid=

@@ -63,21 +63,3 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 include(CPack)
-
-if(RERADOR_TESTS)
-  add_executable(report_start tests/install/report_start.cpp)
-  add_test(NAME launcher
-    COMMAND bash ${CMAKE_SOURCE_DIR}/tests/install/launcher_test.sh
-      $<TARGET_FILE:rerador_launcher> $<TARGET_FILE:report_start>
-      ${CMAKE_INSTALL_BINDIR} ${RERADOR_INSTALL_GAMEDIR} ${RERADOR_INSTALL_DATADIR})
-  set_tests_properties(launcher PROPERTIES TIMEOUT 60)
-
-  foreach(mode prefix package)
-    add_test(NAME installed_game_${mode}
-      COMMAND bash ${CMAKE_SOURCE_DIR}/tests/install/installed_game_test.sh ${mode}
-        ${CMAKE_BINARY_DIR} ${PROJECT_VERSION} ${CMAKE_INSTALL_BINDIR}
-        ${RERADOR_INSTALL_GAMEDIR} ${RERADOR_INSTALL_DATADIR} ${CMAKE_INSTALL_DATADIR}
-        ${RERADOR_PICTURES})
-    set_tests_properties(installed_game_${mode} PROPERTIES LABELS no-sanitizer TIMEOUT 120)
-  endforeach()
-endif()

@@ -8,22 +8,15 @@
 #include <initializer_list>
 
 #include "display.h"
+#include "seam_guard.h"
+#include "seams.h"
 
 class BoxAnswer {
 public:
-    explicit BoxAnswer(int answer)
+    explicit BoxAnswer(int answer) : answers_(rerador::wait_for_keys, answer_at_once)
     {
         answer_ = answer;
         shown_ = 0;
-        saved_ = rerador::wait_for_keys;
-        rerador::wait_for_keys = [](std::initializer_list<int>) {
-            ++shown_;
-            key[answer_] = 1;
-        };
-    }
-    ~BoxAnswer()
-    {
-        rerador::wait_for_keys = saved_;
     }
     BoxAnswer(const BoxAnswer&) = delete;
     BoxAnswer& operator=(const BoxAnswer&) = delete;
@@ -34,7 +27,13 @@ public:
     }
 
 private:
+    static void answer_at_once(std::initializer_list<int>)
+    {
+        ++shown_;
+        key[answer_] = 1;
+    }
+
     static inline int answer_ = 0;
     static inline int shown_ = 0;
-    void (*saved_)(std::initializer_list<int>) = nullptr;
+    const SeamGuard<void(std::initializer_list<int>)> answers_;
 };

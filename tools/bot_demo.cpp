@@ -16,6 +16,7 @@
 
 #include "bot.h"
 #include "display.h"
+#include "seams.h"
 #include "shell.h"
 
 namespace {

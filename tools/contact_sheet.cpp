@@ -1,10 +1,12 @@
-#include "contact_sheet.h"
-
+// Draws a sheet that shows every picture at 1x and 3x with its name, and one
+// frame of the game composed from them, for the project's documentation.
+//   rerador-contact-sheet DATA_DIR OUT.png
 #include <allegro.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <string>
 #include <system_error>
 #include <vector>
 
@@ -13,6 +15,7 @@
 #include "picture_kit.h"
 #include "pictures.h"
 #include "png_file.h"
+#include "seams.h"
 #include "tuning.h"
 #include "world.h"
 
@@ -179,6 +182,8 @@ BITMAP* draw_sheet(std::vector<Cell>& cells, BITMAP* frame)
 
 }  // namespace
 
+// Loads the pictures from `data_dir` as the game does; false (after a
+// message) when something cannot be read or written.
 bool make_contact_sheet(const std::string& data_dir, const std::string& out_png)
 {
     std::error_code error;
@@ -227,3 +232,16 @@ bool make_contact_sheet(const std::string& data_dir, const std::string& out_png)
 }
 
 }  // namespace pictures
+
+int main(int argc, char** argv)
+{
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: rerador-contact-sheet DATA_DIR OUT.png\n");
+        return 2;
+    }
+    if (!pictures::start_drawing("rerador-contact-sheet")) {
+        return 1;
+    }
+    return pictures::make_contact_sheet(argv[1], argv[2]) ? 0 : 1;
+}
+END_OF_MAIN()

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "input_record.h"
+#include "world/input_record.h"
 
 namespace rerador::replay {
 

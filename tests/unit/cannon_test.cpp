@@ -4,6 +4,8 @@
 #include <cstdlib>
 
 #include "action.h"
+#include "seam_guard.h"
+#include "seams.h"
 #include "world_fixture.h"
 
 using namespace rerador;
@@ -17,13 +19,7 @@ protected:
     void SetUp() override
     {
         World::SetUp();
-        wall_clock = [] { return FIXED_CLOCK; };
         use_cannon = 1;
-    }
-    void TearDown() override
-    {
-        wall_clock = saved_clock_;
-        World::TearDown();
     }
 
     // One tick as the game runs it, without the keyboard.
@@ -35,7 +31,7 @@ protected:
     }
 
 private:
-    std::time_t (*saved_clock_)() = wall_clock;
+    const SeamGuard<std::time_t()> fixed_clock_{wall_clock, [] { return FIXED_CLOCK; }};
 };
 
 }  // namespace

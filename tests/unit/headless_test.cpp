@@ -13,6 +13,8 @@
 
 #include "display.h"
 #include "game.h"
+#include "seam_guard.h"
+#include "seams.h"
 #include "world_fixture.h"
 
 using namespace rerador;
@@ -79,17 +81,8 @@ class Headless : public World {
 protected:
     void SetUp() override
     {
-        saved_clock_ = wall_clock;
-        saved_wait_ = wait_for_keys;
         World::SetUp();
         install_headless_seams(CLOCK_START);
-    }
-
-    void TearDown() override
-    {
-        World::TearDown();
-        wall_clock = saved_clock_;
-        wait_for_keys = saved_wait_;
     }
 
     // A whole game in a fresh world: the state after every tick.
@@ -112,8 +105,8 @@ protected:
     static constexpr std::time_t CLOCK_START = 1000000000;
 
 private:
-    std::time_t (*saved_clock_)() = nullptr;
-    void (*saved_wait_)(std::initializer_list<int>) = nullptr;
+    const SeamGuard<std::time_t()> keep_clock_{wall_clock};
+    const SeamGuard<void(std::initializer_list<int>)> keep_wait_{wait_for_keys};
 };
 
 TEST_F(Headless, RandomPlayerDrawsFromItsOwnGenerator)

@@ -11,6 +11,8 @@
 #include "display.h"
 #include "game.h"
 #include "headless.h"
+#include "seam_guard.h"
+#include "seams.h"
 #include "world_fixture.h"
 
 using namespace rerador;
@@ -19,18 +21,6 @@ namespace {
 
 class Replay : public World {
 protected:
-  void SetUp() override {
-    saved_clock_ = wall_clock;
-    saved_wait_ = wait_for_keys;
-    World::SetUp();
-  }
-
-  void TearDown() override {
-    World::TearDown();
-    wall_clock = saved_clock_;
-    wait_for_keys = saved_wait_;
-  }
-
   // Plays SCRIPT in a fresh world; returns the result of the last tick run.
   static int play(const char *script) {
     std::istringstream in(script);
@@ -51,8 +41,9 @@ protected:
   }
 
 private:
-  std::time_t (*saved_clock_)() = nullptr;
-  void (*saved_wait_)(std::initializer_list<int>) = nullptr;
+  // install_headless_seams replaces these; the other tests get them back.
+  const SeamGuard<std::time_t()> keep_clock_{wall_clock};
+  const SeamGuard<void(std::initializer_list<int>)> keep_wait_{wait_for_keys};
 };
 
 struct Scenario {

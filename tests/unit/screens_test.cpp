@@ -11,6 +11,8 @@
 #include "display.h"
 #include "game.h"
 #include "picture_checks.h"
+#include "seam_guard.h"
+#include "seams.h"
 #include "shell.h"
 #include "tuning.h"
 #include "world.h"
@@ -38,16 +40,6 @@ protected:
     void SetUp() override
     {
         release_all_keys();
-        saved_box_wait_ = wait_for_keys;
-        saved_end_wait_ = wait_for_typed_key;
-        wait_for_keys = [](std::initializer_list<int> keys) {
-            waited_for.assign(keys);
-            buffer_empty_when_waiting = !keypressed();
-        };
-        wait_for_typed_key = [] {
-            ++typed_key_waits;
-            buffer_empty_when_waiting = !keypressed();
-        };
         waited_for.clear();
         typed_key_waits = 0;
         buffer_empty_when_waiting = false;
@@ -57,8 +49,6 @@ protected:
 
     void TearDown() override
     {
-        wait_for_keys = saved_box_wait_;
-        wait_for_typed_key = saved_end_wait_;
         release_all_keys();
         clear_keybuf();
         score = 0;
@@ -95,8 +85,15 @@ protected:
     }
 
 private:
-    void (*saved_box_wait_)(std::initializer_list<int>) = nullptr;
-    void (*saved_end_wait_)() = nullptr;
+    const SeamGuard<void(std::initializer_list<int>)> box_wait_{
+        wait_for_keys, [](std::initializer_list<int> keys) {
+            waited_for.assign(keys);
+            buffer_empty_when_waiting = !keypressed();
+        }};
+    const SeamGuard<void()> end_wait_{wait_for_typed_key, [] {
+                                          ++typed_key_waits;
+                                          buffer_empty_when_waiting = !keypressed();
+                                      }};
 };
 
 }  // namespace

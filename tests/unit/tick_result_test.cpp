@@ -7,6 +7,8 @@
 #include <initializer_list>
 
 #include "display.h"
+#include "seam_guard.h"
+#include "seams.h"
 #include "shell.h"
 #include "tuning.h"
 #include "world_fixture.h"
@@ -29,8 +31,8 @@ using TickResult = World;
 TEST_F(TickResult, WorldEndsBeforeTheKeyboardIsRead)
 {
     // The victory screen is answered at once by the keys already held.
-    auto* const saved_wait = wait_for_keys;
-    wait_for_keys = [](std::initializer_list<int>) {};
+    const SeamGuard<void(std::initializer_list<int>)> no_wait(wait_for_keys,
+                                                              [](std::initializer_list<int>) {});
     const TickCase cases[] = {
         {"quiet tick", [] {}, {}, RESULT_CONTINUE},
         {"Escape held", [] {}, {KEY_ESC}, RESULT_LEAVE},
@@ -54,5 +56,4 @@ TEST_F(TickResult, WorldEndsBeforeTheKeyboardIsRead)
         }
         EXPECT_EQ(main_loop(), c.result);
     }
-    wait_for_keys = saved_wait;
 }

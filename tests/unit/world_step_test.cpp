@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "box_answer.h"
+#include "seam_guard.h"
+#include "seams.h"
 #include "world_fixture.h"
 
 using namespace rerador;
@@ -14,20 +16,8 @@ namespace {
 constexpr std::int32_t QUIET_TICK = 1;
 
 class WorldStep : public World {
-protected:
-    void SetUp() override
-    {
-        World::SetUp();
-        wall_clock = [] { return std::time_t{1700000000}; };
-    }
-    void TearDown() override
-    {
-        wall_clock = saved_clock_;
-        World::TearDown();
-    }
-
 private:
-    std::time_t (*saved_clock_)() = wall_clock;
+    const SeamGuard<std::time_t()> fixed_clock_{wall_clock, [] { return std::time_t{1700000000}; }};
 };
 
 }  // namespace

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "seam_guard.h"
+#include "seams.h"
 #include "shell.h"
 #include "world_fixture.h"
 
@@ -34,10 +36,8 @@ void leave_on_yield()
 
 TEST_F(World, BeforeTickRunsBeforeEveryTickAndItsKeysCountAtOnce)
 {
-    void (*const saved_before)() = before_tick;
-    void (*const saved_yield)() = yield_processor;
-    before_tick = hold_escape_at_tick_two;
-    yield_processor = leave_on_yield;
+    const SeamGuard<void()> holding(before_tick, hold_escape_at_tick_two);
+    const SeamGuard<void()> leaving(yield_processor, leave_on_yield);
     close_requested = false;
     seen_ticks.clear();
     cyclecount = 0;
@@ -47,7 +47,5 @@ TEST_F(World, BeforeTickRunsBeforeEveryTickAndItsKeysCountAtOnce)
     EXPECT_EQ(seen_ticks, (std::vector<std::int32_t>{0, 1, 2}));
     EXPECT_EQ(cyclecount, LEAVE_AT_TICK) << "Escape held before tick 2 ends the game in tick 2";
 
-    before_tick = saved_before;
-    yield_processor = saved_yield;
     game_spd_counter = 1;
 }

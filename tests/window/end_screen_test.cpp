@@ -9,6 +9,8 @@
 
 #include "display.h"
 #include "game.h"
+#include "seam_guard.h"
+#include "seams.h"
 #include "shell.h"
 #include "tuning.h"
 #include "world_fixture.h"
@@ -55,8 +57,7 @@ struct EndCase {
 
 TEST(EndOfGame, ScreenChosenByTheTicksResult)
 {
-    auto* const saved_wait = wait_for_typed_key;
-    wait_for_typed_key = note_end_screen;
+    const SeamGuard<void()> noting(wait_for_typed_key, note_end_screen);
     const EndCase cases[] = {
         {"Escape held", [] { key[KEY_ESC] = 1; }, Shown::leave_screen},
         {"energy gone", [] { perso->energy = 0; }, Shown::defeat_screen},
@@ -88,5 +89,4 @@ TEST(EndOfGame, ScreenChosenByTheTicksResult)
         EXPECT_EQ(static_cast<int>(shown), static_cast<int>(c.screen));
     }
     release_all_keys();
-    wait_for_typed_key = saved_wait;
 }

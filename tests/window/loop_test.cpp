@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "seams.h"
 #include "shell.h"
 #include "world_fixture.h"
 

@@ -9,6 +9,8 @@
 #include <cstdio>
 #include <thread>
 
+#include "seam_guard.h"
+#include "seams.h"
 #include "shell.h"
 #include "tuning.h"
 #include "world_fixture.h"
@@ -39,11 +41,10 @@ TEST_F(LoopRate, FiftyTicksPerSecond)
     nb_fps_cycles = 0;
     cyclecount = 0;
     yields_seen = 0;
-    void (*saved_yield)() = yield_processor;
-    yield_processor = [] {
+    const SeamGuard<void()> counting_yield(yield_processor, [] {
         ++yields_seen;
         rest(0);
-    };
+    });
     // The player leaves with Escape once the time is up and the loop is in step.
     std::thread player([] {
         std::this_thread::sleep_for(RUN_TIME);
@@ -60,7 +61,6 @@ TEST_F(LoopRate, FiftyTicksPerSecond)
     const auto end = Clock::now();
     stop_clocks();
     player.join();
-    yield_processor = saved_yield;
 
     const double seconds = std::chrono::duration<double>(end - start).count();
     const double rate = cyclecount / seconds;

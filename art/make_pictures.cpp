@@ -1,7 +1,7 @@
 // Draws the game's nine pictures and writes them as 8-bit BMP files in the
 // library's default palette, and the desktop icon as PNG files.
 //   make_pictures DATA_DIR ICON_DIR
-//   make_pictures --contact-sheet DATA_DIR OUT.png
+// (The contact sheet of these pictures is drawn by rerador-contact-sheet.)
 #include <allegro.h>
 
 #include <cstdio>
@@ -10,8 +10,8 @@
 #include <string>
 #include <system_error>
 
-#include "contact_sheet.h"
 #include "icon.h"
+#include "picture_kit.h"
 #include "pictures.h"
 
 namespace {
@@ -72,21 +72,12 @@ int make_all(const std::string& data_dir, const std::string& icon_dir)
 
 int main(int argc, char** argv)
 {
-    const bool sheet = argc == 4 && std::strcmp(argv[1], "--contact-sheet") == 0;
-    if (argc != 3 && !sheet) {
-        std::fprintf(stderr,
-                     "usage: make_pictures DATA_DIR ICON_DIR\n"
-                     "       make_pictures --contact-sheet DATA_DIR OUT.png\n");
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: make_pictures DATA_DIR ICON_DIR\n");
         return 2;
     }
-    if (install_allegro(SYSTEM_NONE, &errno, atexit) != 0) {
-        std::fprintf(stderr, "make_pictures: cannot start the Allegro library\n");
+    if (!pictures::start_drawing("make_pictures")) {
         return 1;
-    }
-    set_color_depth(8);
-    set_palette(default_palette);
-    if (sheet) {
-        return pictures::make_contact_sheet(argv[2], argv[3]) ? 0 : 1;
     }
     return make_all(argv[1], argv[2]);
 }

@@ -1,8 +1,9 @@
-// The game module: the world's lifetime, the world step and its updates,
-// the keyboard commands and the pause screen.
+// The rules: the world's lifetime, the world step and its updates, and the
+// keyboard commands. The screens they show from inside a tick are declared in
+// modal_screens.h.
 #pragma once
 
-#include <ctime>
+#include "modal_screens.h"
 
 namespace rerador {
 
@@ -28,12 +29,5 @@ int update_wave();
 // The keyboard commands of one tick, on the keys of tick_input (input.h):
 // RESULT_LEAVE on Escape, else RESULT_CONTINUE.
 int get_keypress();
-
-// The pause box; returns when Enter is held.
-int pause();
-
-// Wall-clock seconds that seed the target's moves. The game reads the real
-// clock; tools that replay a game fix it so that a run is reproducible.
-extern std::time_t (*wall_clock)();
 
 }  // namespace rerador

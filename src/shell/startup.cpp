@@ -1,5 +1,5 @@
-#include "shell.h"
-
+// Start-up and shutdown: the library, the window and the back buffer around
+// one game, and that game from the world's creation to its end screen.
 #include <allegro.h>
 #include <unistd.h>
 
@@ -7,31 +7,23 @@
 #include <cstdio>
 #include <ctime>
 #include <string>
-#include <vector>
 
 #include "best_replays.h"
 #include "display.h"
 #include "game.h"
-#include "input.h"
 #include "recording.h"
 #include "replay/replay_store.h"
+#include "seams.h"
+#include "shell.h"
 #include "tuning.h"
 #include "world.h"
 
 namespace rerador {
 
-std::atomic<std::int32_t> game_spd_counter{1};
-std::atomic<std::int32_t> fps_counter{0};
-std::atomic<std::int32_t> last_fps{1};
-std::atomic<std::int32_t> avg_fps{20};
-std::atomic<std::int32_t> nb_fps_cycles{0};
-std::atomic<bool> close_requested{false};
-
 namespace {
 
 constexpr char WINDOW_TITLE[] = "Rerador";
 constexpr char FALLBACK_NOTE[] = "set_gfx_mode() failed, using another driver.";
-bool clocks_running = false;
 
 // Called on the window system's thread: only raise the flag.
 void on_close_button()
@@ -44,6 +36,18 @@ int fail(const char* what)
 {
     std::fprintf(stderr, "rerador: %s\n", what);
     return 1;
+}
+
+// Windowed first, then the library's own choice, then its safe mode; false
+// when none gives an 800x600 mode.
+bool enter_graphics_mode()
+{
+    if (set_gfx_mode(GFX_AUTODETECT_WINDOWED, SCREEN_WIDTH, SCREEN_HEIGHT, 0, 0) == 0) {
+        return true;
+    }
+    std::fwrite(FALLBACK_NOTE, 1, sizeof FALLBACK_NOTE - 1, stderr);
+    return set_gfx_mode(GFX_AUTODETECT, SCREEN_WIDTH, SCREEN_HEIGHT, 0, 0) == 0 ||
+           set_gfx_mode(GFX_SAFE, SCREEN_WIDTH, SCREEN_HEIGHT, 0, 0) == 0;
 }
 
 // ---- Replays ----
@@ -98,126 +102,10 @@ void keep_replay(const replay::Replay& recording)
     }
 }
 
-// Windowed first, then the library's own choice, then its safe mode; false
-// when none gives an 800x600 mode.
-bool enter_graphics_mode()
+// Plays the filled world until its end, recording it or playing `shown`
+// back, then shows the end screen.
+int play_filled_world(const replay::Replay* shown)
 {
-    if (set_gfx_mode(GFX_AUTODETECT_WINDOWED, SCREEN_WIDTH, SCREEN_HEIGHT, 0, 0) == 0) {
-        return true;
-    }
-    std::fwrite(FALLBACK_NOTE, 1, sizeof FALLBACK_NOTE - 1, stderr);
-    return set_gfx_mode(GFX_AUTODETECT, SCREEN_WIDTH, SCREEN_HEIGHT, 0, 0) == 0 ||
-           set_gfx_mode(GFX_SAFE, SCREEN_WIDTH, SCREEN_HEIGHT, 0, 0) == 0;
-}
-
-}  // namespace
-
-void increment_game_spd_counter()
-{
-    ++game_spd_counter;
-}
-
-void fps_timer()
-{
-    const std::int32_t frames = fps_counter;
-    const std::int32_t seconds = nb_fps_cycles;
-    last_fps = frames;
-    avg_fps = (avg_fps * seconds + frames) / (seconds + 1);
-    nb_fps_cycles = seconds + 1;
-    fps_counter = 0;
-}
-
-void start_clocks()
-{
-    install_int_ex(increment_game_spd_counter, BPS_TO_TIMER(TICKS_PER_SECOND));
-    install_int_ex(fps_timer, SECS_TO_TIMER(1));
-    clocks_running = true;
-}
-
-void stop_clocks()
-{
-    remove_int(increment_game_spd_counter);
-    remove_int(fps_timer);
-    clocks_running = false;
-}
-
-bool are_clocks_running()
-{
-    return clocks_running;
-}
-
-// rest(0) returns after some 58 microseconds under X11, so an idle loop built
-// on it would wake thousands of times a second; a millisecond's sleep gives
-// the processor back and still starts every tick within about a millisecond.
-constexpr unsigned int IDLE_REST_MS = 1;
-void (*yield_processor)() = [] { rest(IDLE_REST_MS); };
-void (*before_tick)() = [] {};
-
-bool (*next_tick_input)(InputRecord& input) = [](InputRecord& input) {
-    input = read_keyboard();
-    return true;
-};
-
-int main_loop()
-{
-    if (!next_tick_input(tick_input)) {
-        return RESULT_LEAVE;
-    }
-    switch (move_everyone()) {
-        case 1:
-            return RESULT_DEFEAT;
-        case 2:
-            return RESULT_VICTORY_LEAVE;
-        default:
-            return get_keypress();
-    }
-}
-
-int play()
-{
-    int result = RESULT_CONTINUE;
-    while (result == RESULT_CONTINUE) {
-        // Every tick due is run and drawn before the loop yields: a late
-        // loop catches up with back-to-back tick-and-frame pairs. The close
-        // button is heard at every tick, since the emulated retrace keeps the
-        // frames in step with the clock and the counter seldom drains.
-        while (game_spd_counter > 0) {
-            before_tick();
-            result = close_requested ? RESULT_LEAVE : main_loop();
-            if (result != RESULT_CONTINUE) {
-                break;  // a tick that ends the game draws no frame
-            }
-            ++cyclecount;
-            display_all();
-            ++fps_counter;
-            --game_spd_counter;
-        }
-        if (close_requested && result == RESULT_CONTINUE) {
-            result = RESULT_LEAVE;  // closed while no tick was due
-        }
-        if (result == RESULT_CONTINUE) {
-            yield_processor();
-        }
-    }
-    return result;
-}
-
-void reset_clock_counters()
-{
-    game_spd_counter = 1;  // the first tick and frame run at once
-    fps_counter = 0;
-    last_fps = 1;
-    avg_fps = 20;
-    nb_fps_cycles = 0;
-}
-
-int game(const replay::Replay* shown)
-{
-    reset_clock_counters();
-    allocate_memory();
-    if (fill_data() != 0) {
-        return 1;
-    }
     const auto own_wait = wait_for_keys;
     if (shown != nullptr) {
         escape_in_replay = false;
@@ -255,6 +143,17 @@ int game(const replay::Replay* shown)
         }
     }
     end_screen_note = nullptr;
+    return status;
+}
+
+}  // namespace
+
+int game(const replay::Replay* shown)
+{
+    reset_clock_counters();
+    allocate_memory();
+    const int status = fill_data() == 0 ? play_filled_world(shown) : 1;
+    free_memory();
     return status;
 }
 
@@ -296,7 +195,6 @@ int run(const replay::Replay* shown)
     std::fflush(stdout);
     const int status = game(shown);
 
-    free_memory();
     destroy_bitmap(vscreen);
     vscreen = nullptr;
     set_gfx_mode(GFX_TEXT, 0, 0, 0, 0);

@@ -10,6 +10,7 @@
 #include "action.h"
 #include "display.h"
 #include "game.h"
+#include "seams.h"
 #include "shell.h"
 #include "tuning.h"
 #include "world.h"

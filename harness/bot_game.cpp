@@ -4,6 +4,7 @@
 #include "display.h"
 #include "game.h"
 #include "headless.h"
+#include "seams.h"
 #include "tuning.h"
 #include "world.h"
 

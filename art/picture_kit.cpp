@@ -1,7 +1,10 @@
 #include "picture_kit.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 
 namespace pictures {
 
@@ -186,6 +189,17 @@ void mirror(BITMAP* bmp)
     clear_to_color(bmp, TRANSPARENT);
     draw_sprite_h_flip(bmp, copy, 0, 0);
     destroy_bitmap(copy);
+}
+
+bool start_drawing(const char* program)
+{
+    if (install_allegro(SYSTEM_NONE, &errno, atexit) != 0) {
+        std::fprintf(stderr, "%s: cannot start the Allegro library\n", program);
+        return false;
+    }
+    set_color_depth(8);
+    set_palette(default_palette);
+    return true;
 }
 
 }  // namespace pictures

@@ -104,6 +104,11 @@ void big_text(BITMAP* dst, const char* text, int x, int y, int scale, int colour
 // Mirrors a picture left to right in place.
 void mirror(BITMAP* bmp);
 
+// Starts the library for drawing into memory, without a display, in the
+// default 8-bit palette the pictures are drawn in; false after a line on
+// standard error that names `program`.
+bool start_drawing(const char* program);
+
 template <typename Shape>
 void part(BITMAP* dst, const Ramp& ramp, Light light, float roundness, Shape shape)
 {

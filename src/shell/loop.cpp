@@ -1,0 +1,69 @@
+// The loop of one game: every tick due is run and drawn, then the processor
+// is given back until the next.
+#include <allegro.h>
+
+#include "display.h"
+#include "game.h"
+#include "input.h"
+#include "seams.h"
+#include "shell.h"
+#include "world.h"
+
+namespace rerador {
+
+// rest(0) returns after some 58 microseconds under X11, so an idle loop built
+// on it would wake thousands of times a second; a millisecond's sleep gives
+// the processor back and still starts every tick within about a millisecond.
+constexpr unsigned int IDLE_REST_MS = 1;
+void (*yield_processor)() = [] { rest(IDLE_REST_MS); };
+void (*before_tick)() = [] {};
+bool (*next_tick_input)(InputRecord& input) = [](InputRecord& input) {
+    input = read_keyboard();
+    return true;
+};
+
+int main_loop()
+{
+    if (!next_tick_input(tick_input)) {
+        return RESULT_LEAVE;
+    }
+    switch (move_everyone()) {
+        case 1:
+            return RESULT_DEFEAT;
+        case 2:
+            return RESULT_VICTORY_LEAVE;
+        default:
+            return get_keypress();
+    }
+}
+
+int play()
+{
+    int result = RESULT_CONTINUE;
+    while (result == RESULT_CONTINUE) {
+        // Every tick due is run and drawn before the loop yields: a late
+        // loop catches up with back-to-back tick-and-frame pairs. The close
+        // button is heard at every tick, since the emulated retrace keeps the
+        // frames in step with the clock and the counter seldom drains.
+        while (game_spd_counter > 0) {
+            before_tick();
+            result = close_requested ? RESULT_LEAVE : main_loop();
+            if (result != RESULT_CONTINUE) {
+                break;  // a tick that ends the game draws no frame
+            }
+            ++cyclecount;
+            display_all();
+            ++fps_counter;
+            --game_spd_counter;
+        }
+        if (close_requested && result == RESULT_CONTINUE) {
+            result = RESULT_LEAVE;  // closed while no tick was due
+        }
+        if (result == RESULT_CONTINUE) {
+            yield_processor();
+        }
+    }
+    return result;
+}
+
+}  // namespace rerador

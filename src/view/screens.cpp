@@ -1,0 +1,189 @@
+// The screens that interrupt play (pause, the cannon's unlock, victory: a box
+// over the last frame) and the end screens shown once the clocks are stopped.
+#include <allegro.h>
+
+#include <chrono>
+
+#include "clocks.h"
+#include "display.h"
+#include "input.h"
+#include "layout.h"
+#include "modal_screens.h"
+#include "tuning.h"
+#include "world.h"
+
+namespace rerador {
+
+namespace {
+
+// Box screens.
+constexpr int BOX_POLL_MS = 15;       // how often a box looks at the keyboard
+constexpr int JUSTIFY_SPARE_PX = 50;  // most spare room a justified line spreads
+
+// End screens.
+constexpr int END_SCREEN_MIN_MS = 5000;  // no key ends the screen before this
+constexpr int END_SCREEN_POLL_MS = 1;
+constexpr int END_SCREEN_SLEEP_MS =
+    10;  // steps of the first five seconds: a close is not kept waiting
+
+bool any_held(std::initializer_list<int> keys)
+{
+    for (int k : keys) {
+        if (key[k]) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void poll_keys(std::initializer_list<int> keys)
+{
+    while (!any_held(keys) && !close_requested) {
+        rest(BOX_POLL_MS);
+    }
+}
+
+void justified(const char* text, int x1, int x2, int y)
+{
+    textout_justify_ex(screen, font, text, x1, x2, y, JUSTIFY_SPARE_PX, COLOUR_WHITE,
+                       TRANSPARENT_TEXT);
+}
+
+// The end screens' frame: black screen, the title, then the caller's line.
+void begin_end_screen()
+{
+    clear_keybuf();
+    clear_bitmap(screen);
+    textout_centre_ex(screen, font, "Game over", 400, 200, COLOUR_WHITE, TRANSPARENT_TEXT);
+}
+
+// The extra line of an end screen, below the summary.
+constexpr int END_NOTE_Y = 320;
+
+void draw_end_note()
+{
+    if (end_screen_note != nullptr) {
+        textout_centre_ex(screen, font, end_screen_note, 400, END_NOTE_Y, COLOUR_WHITE,
+                          TRANSPARENT_TEXT);
+    }
+}
+
+// Five seconds in which no key counts, then until a key is typed; keys typed
+// meanwhile stay in the buffer and end the screen as soon as the time is up.
+void wait_end_screen()
+{
+    using clock = std::chrono::steady_clock;
+    const auto until = clock::now() + std::chrono::milliseconds(END_SCREEN_MIN_MS);
+    while (clock::now() < until && !close_requested) {
+        rest(END_SCREEN_SLEEP_MS);
+    }
+    while (!keypressed() && !close_requested) {
+        rest(END_SCREEN_POLL_MS);
+    }
+}
+
+}  // namespace
+
+// Declared with the other seams in seams.h.
+void (*wait_for_keys)(std::initializer_list<int> keys) = poll_keys;
+void (*wait_for_typed_key)() = wait_end_screen;
+InputRecord (*resumed_input)() = read_keyboard;
+
+const char* end_screen_note = nullptr;
+
+void show_box(void (*draw_texts)(), std::initializer_list<int> keys)
+{
+    // A tool that plays without clocks has none to stop or restart.
+    const bool restart = are_clocks_running();
+    if (restart) {
+        stop_clocks();
+    }
+    clear_keybuf();
+    rectfill(screen, BOX_LEFT, BOX_TOP, BOX_RIGHT, BOX_BOTTOM, COLOUR_BLACK);
+    rect(screen, BOX_LEFT, BOX_TOP, BOX_RIGHT, BOX_BOTTOM, COLOUR_WHITE);
+    draw_texts();
+    wait_for_keys(keys);
+    if (restart) {
+        start_clocks();
+    }
+    tick_input = resumed_input();
+}
+
+int pause()
+{
+    show_box(
+        [] {
+            textout_centre_ex(screen, font, "GAME PAUSED", 400, 200, COLOUR_WHITE,
+                              TRANSPARENT_TEXT);
+            textprintf_ex(screen, font, 266, 400, COLOUR_WHITE, TRANSPARENT_TEXT, "Press ENTER.");
+        },
+        {KEY_ENTER});
+    return 0;
+}
+
+int cannon_splash()
+{
+    show_box(
+        [] {
+            textout_centre_ex(screen, font, "Reradortor Unlocked", 400, 200, COLOUR_RED,
+                              TRANSPARENT_TEXT);
+            justified("The Reradortor is a powerful cannon. Thanks to your performance,", 140, 490,
+                      290);
+            textprintf_centre_ex(screen, font, 400, 300, COLOUR_WHITE, TRANSPARENT_TEXT,
+                                 "you were granted one by your boss.");
+            justified("Use left control and left alt to aim and left shift to fire.", 140, 490,
+                      330);
+            justified("Hitting the target will microwave the unstable Rerador,", 140, 490, 340);
+            justified("which will greatly help you.", 140, 490, 350);
+            justified("The wave itself slows the Rerador down.", 140, 190, 360);
+            textprintf_ex(screen, font, 266, 400, COLOUR_WHITE, TRANSPARENT_TEXT, "Press ENTER.");
+        },
+        {KEY_ENTER});
+    return 0;
+}
+
+int victory_screen()
+{
+    show_box(
+        [] {
+            textout_centre_ex(screen, font, "You won !", 400, 200, COLOUR_WHITE, TRANSPARENT_TEXT);
+            textprintf_centre_ex(screen, font, 400, 290, COLOUR_WHITE, TRANSPARENT_TEXT,
+                                 "You reached 32000 points !");
+            textprintf_centre_ex(screen, font, 400, 300, COLOUR_WHITE, TRANSPARENT_TEXT,
+                                 "Your mission has ended and the troll will be freed soon.");
+            textprintf_centre_ex(screen, font, 400, 330, COLOUR_WHITE, TRANSPARENT_TEXT,
+                                 "Press ENTER to continue playing.");
+            textprintf_centre_ex(screen, font, 400, 340, COLOUR_WHITE, TRANSPARENT_TEXT,
+                                 "Press ESCAPE to leave.");
+        },
+        {KEY_ENTER, KEY_ESC});
+    // Read once more after the clocks are back: Enter wins over Escape.
+    if (tick_input.has(GameKey::enter)) {
+        return RESULT_CONTINUE;
+    }
+    return tick_input.has(GameKey::escape) ? RESULT_VICTORY_LEAVE : RESULT_CONTINUE;
+}
+
+int leave_screen()
+{
+    begin_end_screen();
+    textprintf_ex(screen, font, 200, 300, COLOUR_WHITE, TRANSPARENT_TEXT,
+                  "Left game after %i seconds. You made %i points.", nb_fps_cycles.load(), score);
+    draw_end_note();
+    wait_for_typed_key();
+    return 0;
+}
+
+int defeat_screen()
+{
+    begin_end_screen();
+    textprintf_centre_ex(
+        screen, font, 400, 300, COLOUR_WHITE, TRANSPARENT_TEXT,
+        "You were defeated by that damn Rerador factory after %i seconds, with a score of %i.",
+        nb_fps_cycles.load(), score);
+    draw_end_note();
+    wait_for_typed_key();
+    return 0;
+}
+
+}  // namespace rerador
