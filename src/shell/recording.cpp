@@ -7,6 +7,7 @@
 #include "display.h"
 #include "game.h"
 #include "input.h"
+#include "seams.h"
 #include "shell.h"
 #include "world.h"
 
