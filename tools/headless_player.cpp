@@ -21,8 +21,6 @@
 // goes on past the victory. Exit status: 0; 1 on bad pictures, an
 // unreadable replay or one that did not come to what it recorded; 2 on bad
 // usage; 3 when a limit was broken.
-#include "headless.h"
-
 #include <unistd.h>
 
 #include <algorithm>
@@ -35,6 +33,7 @@
 #include "bot.h"
 #include "bot_game.h"
 #include "display.h"
+#include "headless.h"
 #include "recording.h"
 #include "replay/replay_store.h"
 #include "store/safe_file.h"

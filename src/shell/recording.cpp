@@ -107,20 +107,21 @@ std::time_t played_clock()
 
 }  // namespace
 
-std::string utc_date_now()
+std::string utc_now(const char* format)
 {
     const std::time_t now = std::time(nullptr);
     std::tm parts{};
-    char text[32] = "unknown";
-    if (gmtime_r(&now, &parts) != nullptr) {
-        std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &parts);
+    char text[64] = "unknown";
+    if (gmtime_r(&now, &parts) == nullptr ||
+        std::strftime(text, sizeof text, format, &parts) == 0) {
+        return "unknown";
     }
     return text;
 }
 
 void start_recording()
 {
-    recorder = std::make_unique<replay::Recorder>(RERADOR_VERSION, utc_date_now());
+    recorder = std::make_unique<replay::Recorder>(RERADOR_VERSION, utc_now("%Y-%m-%dT%H:%M:%SZ"));
     saved.save();
     next_tick_input = recorded_tick_input;
     resumed_input = recorded_resumed_input;

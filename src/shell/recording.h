@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "replay/replay_file.h"
 
@@ -35,7 +36,7 @@ struct PlaybackOutcome {
 // playback went.
 PlaybackOutcome finish_playback(int result);
 
-// UTC now, as a replay's header gives its date.
-std::string utc_date_now();
+// UTC now, written by strftime's FORMAT; "unknown" when it cannot be told.
+std::string utc_now(const char* format);
 
 }  // namespace rerador

@@ -5,7 +5,6 @@
 
 #include <chrono>
 #include <cstdio>
-#include <ctime>
 #include <string>
 
 #include "best_replays.h"
@@ -80,13 +79,7 @@ void show_recorded_answer(std::initializer_list<int>)
 // never share one and the names sort by age.
 std::string replay_name()
 {
-    const std::time_t now = std::time(nullptr);
-    std::tm parts{};
-    char stamp[32] = "00000000-000000";
-    if (gmtime_r(&now, &parts) != nullptr) {
-        std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &parts);
-    }
-    return std::string(stamp) + "-" + std::to_string(getpid());
+    return utc_now("%Y%m%d-%H%M%S") + "-" + std::to_string(getpid());
 }
 
 // Keeps the game just played; a failure costs the replay, never the game.

@@ -78,8 +78,8 @@ void apply_action_key()
 // A bite of the flood restores energy; every second bite lowers the flood.
 void eat_bite()
 {
-    if (!tick_input.has(GameKey::enter) || !is_player_in_rerador() || flooding_rerador->level <= 0 ||
-        perso->stomach_room == 0) {
+    if (!tick_input.has(GameKey::enter) || !is_player_in_rerador() ||
+        flooding_rerador->level <= 0 || perso->stomach_room == 0) {
         return;
     }
     perso->stomach_room -= 1;
