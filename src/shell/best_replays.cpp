@@ -1,48 +1,20 @@
 #include "best_replays.h"
 
-#include <dirent.h>
+#include <sys/stat.h>
 
-#include <algorithm>
-#include <cstring>
-
+#include "best/best_games.h"
 #include "replay/replay_store.h"
+#include "store/safe_file.h"
 
 namespace rerador {
 
 namespace {
 
-struct Ranked {
-    std::string stem;  // file name without the suffix
-    std::int32_t score = 0;
-};
-
-// Every readable replay in the folder, best score first; of equal scores the
-// older (its name sorts first) ranks higher, as it was reached first.
-std::vector<Ranked> ranked_replays(const std::string& folder)
+// An id read from the table names a file in the replays folder, never one
+// elsewhere.
+bool is_plain_name(const std::string& id)
 {
-    std::vector<Ranked> ranked;
-    DIR* dir = opendir(folder.c_str());
-    if (dir == nullptr) {
-        return ranked;
-    }
-    const std::size_t suffix = std::strlen(replay::REPLAY_SUFFIX);
-    while (const dirent* entry = readdir(dir)) {
-        const std::string name = entry->d_name;
-        if (name.size() <= suffix ||
-            name.compare(name.size() - suffix, suffix, replay::REPLAY_SUFFIX) != 0) {
-            continue;
-        }
-        replay::Replay recording;
-        std::string error;
-        if (replay::load(folder + "/" + name, recording, error)) {
-            ranked.push_back({name.substr(0, name.size() - suffix), recording.score});
-        }
-    }
-    closedir(dir);
-    std::sort(ranked.begin(), ranked.end(), [](const Ranked& a, const Ranked& b) {
-        return a.score != b.score ? a.score > b.score : a.stem < b.stem;
-    });
-    return ranked;
+    return !id.empty() && id.front() != '.' && id.find('/') == std::string::npos;
 }
 
 }  // namespace
@@ -54,29 +26,40 @@ bool best_game_replay(int rank, std::string& path, std::string& error)
         error = "no home folder to find the replays in";
         return false;
     }
-    const std::vector<Ranked> ranked = ranked_replays(folder);
-    if (rank < 1 || static_cast<std::size_t>(rank) > ranked.size()) {
-        error = ranked.empty()
-                    ? "no game has been recorded yet in " + folder
-                    : "only " + std::to_string(ranked.size()) + " recorded games in " + folder;
+    std::vector<std::string> ids;
+    if (!best::table_ids(store::data_folder(), ids)) {
+        error = "the table of best games cannot be read (rerador --scores says why)";
         return false;
     }
-    path = folder + "/" + ranked[static_cast<std::size_t>(rank) - 1].stem + replay::REPLAY_SUFFIX;
+    if (rank < 1 || static_cast<std::size_t>(rank) > ids.size()) {
+        error = ids.empty() ? "no game among the best games yet"
+                            : "only " + std::to_string(ids.size()) + " games among the best";
+        return false;
+    }
+    const std::string& id = ids[static_cast<std::size_t>(rank) - 1];
+    if (!is_plain_name(id)) {
+        error = "the best game number " + std::to_string(rank) + " has no replay";
+        return false;
+    }
+    path = folder + "/" + id + replay::REPLAY_SUFFIX;
+    struct stat info {};
+    if (stat(path.c_str(), &info) != 0) {
+        error = "the best game number " + std::to_string(rank) + " has no replay (" + path + ")";
+        return false;
+    }
     return true;
 }
 
 std::vector<std::string> best_game_replay_names()
 {
-    const std::string folder = replay::replays_folder();
+    std::vector<std::string> ids;
     std::vector<std::string> names;
-    if (folder.empty()) {
-        return names;
-    }
-    for (const Ranked& r : ranked_replays(folder)) {
-        if (names.size() == BEST_REPLAYS_KEPT) {
-            break;
+    if (best::table_ids(store::data_folder(), ids)) {
+        for (const std::string& id : ids) {
+            if (is_plain_name(id)) {
+                names.push_back(id);
+            }
         }
-        names.push_back(r.stem);
     }
     return names;
 }

@@ -1,11 +1,17 @@
 // Entry point. Everything else lives in the library that tests and tools share.
 #include <allegro.h>
 
+#include <cstring>
+
+#include "record_game.h"
 #include "replay_command.h"
 #include "shell.h"
 
 int main(int argc, char** argv)
 {
+    if (argc == 2 && std::strcmp(argv[1], "--scores") == 0) {
+        return rerador::print_best_games();
+    }
     int status = 0;
     if (rerador::run_replay_command(argc, argv, status)) {
         return status;

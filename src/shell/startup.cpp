@@ -1,7 +1,6 @@
 // Start-up and shutdown: the library, the window and the back buffer around
 // one game, and that game from the world's creation to its end screen.
 #include <allegro.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -10,6 +9,7 @@
 #include "best_replays.h"
 #include "display.h"
 #include "game.h"
+#include "record_game.h"
 #include "recording.h"
 #include "replay/replay_store.h"
 #include "seams.h"
@@ -75,22 +75,17 @@ void show_recorded_answer(std::initializer_list<int>)
     }
 }
 
-// The replay's name: when the game ended, then the process, so two games
-// never share one and the names sort by age.
-std::string replay_name()
-{
-    return utc_now("%Y%m%d-%H%M%S") + "-" + std::to_string(getpid());
-}
-
-// Keeps the game just played; a failure costs the replay, never the game.
+// Keeps the game just played under its id, beside its line among the best
+// games; a failure costs the replay, never the game.
 void keep_replay(const replay::Replay& recording)
 {
     const std::string folder = replay::replays_folder();
-    if (folder.empty()) {
-        return;  // no home to keep it in
+    if (!keep_best_games || folder.empty()) {
+        return;  // not the player's game, or no home to keep it in
     }
     std::string error;
-    if (replay::save(folder, replay_name(), recording, best_game_replay_names(), error).empty()) {
+    if (replay::save(folder, current_game_id(), recording, best_game_replay_names(), error)
+            .empty()) {
         std::fprintf(stderr, "rerador: the game's replay was not kept: %s\n", error.c_str());
     }
 }
@@ -105,6 +100,7 @@ int play_filled_world(const replay::Replay* shown)
         wait_for_keys = show_recorded_answer;
         start_playback(*shown, replay_stop_requested);
     } else {
+        start_game_record();
         start_recording();
     }
     start_clocks();
@@ -113,6 +109,7 @@ int play_filled_world(const replay::Replay* shown)
     int status = 0;
     if (shown != nullptr) {
         wait_for_keys = own_wait;
+        best_shown = BestShown{};  // a replay is not a new game among the best
         const PlaybackOutcome outcome = finish_playback(result);
         end_screen_note = outcome.stopped ? REPLAY_STOPPED_NOTE : REPLAY_NOTE;
         if (!outcome.stopped && !close_requested && !outcome.matches(*shown)) {
@@ -123,7 +120,9 @@ int play_filled_world(const replay::Replay* shown)
             status = 1;
         }
     } else {
-        keep_replay(finish_recording(result));
+        const replay::Replay& recording = finish_recording(result);
+        record_finished_game(result);  // first, so that pruning knows the game's place
+        keep_replay(recording);
     }
 
     std::puts("Bringing gameover screen.");

@@ -1,5 +1,6 @@
 #include "store/safe_file.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -109,12 +110,14 @@ bool flush_folder(const std::string& dir, std::string& error)
     return flushed;
 }
 
+constexpr char temporary_mark[] = ".new-";
+
 // A name beside PATH that no other writer, in this process or another, uses.
 std::string temporary_name(const std::string& path)
 {
     static unsigned counter = 0;
     ++counter;
-    return path + ".new-" + std::to_string(static_cast<long>(::getpid())) + "-" +
+    return path + temporary_mark + std::to_string(static_cast<long>(::getpid())) + "-" +
            std::to_string(counter);
 }
 
@@ -241,6 +244,22 @@ bool write_file_atomically(const std::string& path, const std::string& contents,
         return false;
     }
     return true;
+}
+
+void remove_leftovers(const std::string& path)
+{
+    const std::string dir = folder_of(path);
+    const std::string prefix = path.substr(path.rfind('/') + 1) + temporary_mark;
+    DIR* listing = opendir(dir.c_str());
+    if (listing == nullptr) {
+        return;
+    }
+    while (const dirent* entry = readdir(listing)) {
+        if (std::strncmp(entry->d_name, prefix.c_str(), prefix.size()) == 0) {
+            file_calls.unlink((dir + "/" + entry->d_name).c_str());
+        }
+    }
+    closedir(listing);
 }
 
 std::string move_aside(const std::string& path, std::string& error)

@@ -32,6 +32,10 @@ ReadResult read_file(const std::string& path, std::size_t limit, std::string& co
 bool write_file_atomically(const std::string& path, const std::string& contents,
                            std::string& error);
 
+// Removes the new files that writers of PATH killed mid-write left beside it.
+// Call it only while holding the lock that every writer of PATH takes.
+void remove_leftovers(const std::string& path);
+
 // Moves a damaged file aside under a name that never overwrites anything:
 // PATH + ".damaged-YYYYmmdd-HHMMSS", then "-2", "-3"... if taken. Returns the
 // new path, or "" with ERROR.

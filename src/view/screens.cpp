@@ -58,8 +58,6 @@ void begin_end_screen()
 }
 
 // The extra line of an end screen, below the summary.
-constexpr int END_NOTE_Y = 320;
-
 void draw_end_note()
 {
     if (end_screen_note != nullptr) {
@@ -68,14 +66,41 @@ void draw_end_note()
     }
 }
 
-// Five seconds in which no key counts, then until a key is typed; keys typed
-// meanwhile stay in the buffer and end the screen as soon as the time is up.
-void wait_end_screen()
+// The best score so far and this game's place among the best, when known.
+void draw_best_lines()
+{
+    if (!best_shown.known) {
+        return;
+    }
+    textprintf_centre_ex(screen, font, 400, END_BEST_Y, COLOUR_WHITE, TRANSPARENT_TEXT,
+                         "Best score: %i", best_shown.best_score);
+    if (best_shown.place == 1) {
+        textout_centre_ex(screen, font, "New best!", 400, END_PLACE_Y, COLOUR_WHITE,
+                          TRANSPARENT_TEXT);
+    } else if (best_shown.place > 1) {
+        textprintf_centre_ex(screen, font, 400, END_PLACE_Y, COLOUR_WHITE, TRANSPARENT_TEXT,
+                             "Place %i among the best games.", static_cast<int>(best_shown.place));
+    }
+}
+
+void draw_key_prompt()
+{
+    textout_centre_ex(screen, font, "Press a key.", 400, END_PROMPT_Y, COLOUR_PROMPT,
+                      TRANSPARENT_TEXT);
+}
+
+// Five seconds in which no key counts, then the prompt, then until a key is
+// typed; keys typed meanwhile stay in the buffer and end the screen as soon
+// as the time is up.
+void wait_end_screen(void (*when_time_is_up)())
 {
     using clock = std::chrono::steady_clock;
     const auto until = clock::now() + std::chrono::milliseconds(END_SCREEN_MIN_MS);
     while (clock::now() < until && !close_requested) {
         rest(END_SCREEN_SLEEP_MS);
+    }
+    if (!close_requested) {
+        when_time_is_up();
     }
     while (!keypressed() && !close_requested) {
         rest(END_SCREEN_POLL_MS);
@@ -86,9 +111,9 @@ void wait_end_screen()
 
 // Declared with the other seams in seams.h.
 void (*wait_for_keys)(std::initializer_list<int> keys) = poll_keys;
-void (*wait_for_typed_key)() = wait_end_screen;
+void (*wait_for_typed_key)(void (*when_time_is_up)()) = wait_end_screen;
 InputRecord (*resumed_input)() = read_keyboard;
-
+BestShown best_shown;
 const char* end_screen_note = nullptr;
 
 void show_box(void (*draw_texts)(), std::initializer_list<int> keys)
@@ -169,8 +194,9 @@ int leave_screen()
     begin_end_screen();
     textprintf_ex(screen, font, 200, 300, COLOUR_WHITE, TRANSPARENT_TEXT,
                   "Left game after %i seconds. You made %i points.", nb_fps_cycles.load(), score);
+    draw_best_lines();
     draw_end_note();
-    wait_for_typed_key();
+    wait_for_typed_key(draw_key_prompt);
     return 0;
 }
 
@@ -181,8 +207,9 @@ int defeat_screen()
         screen, font, 400, 300, COLOUR_WHITE, TRANSPARENT_TEXT,
         "You were defeated by that damn Rerador factory after %i seconds, with a score of %i.",
         nb_fps_cycles.load(), score);
+    draw_best_lines();
     draw_end_note();
-    wait_for_typed_key();
+    wait_for_typed_key(draw_key_prompt);
     return 0;
 }
 

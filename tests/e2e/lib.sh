@@ -23,6 +23,7 @@ readonly BLACK="0 0 0"          # 0
 readonly BLUE="0 0 170"         # 1
 readonly GREEN="0 170 0"        # 2
 readonly RED="170 0 0"          # 4
+readonly GREY="170 170 170"     # 7
 readonly CYAN="125 255 255"     # 76
 readonly POOL_SURFACE="113 69 56"  # 137
 readonly STOMACH_FRAME="65 0 16"   # 183
@@ -71,8 +72,8 @@ stop_x() {
 
 # Starts the game exactly as the README's play command does: from its data
 # folder, no arguments (unless game_args holds some); with a fresh HOME so no
-# stray allegro.cfg counts and its replays stay in the test's folder. Extra
-# arguments change its environment, as env(1) takes them.
+# stray allegro.cfg counts, and the best games and replays it records stay in it.
+# Extra arguments change its environment, as env(1) takes them.
 game_args=()
 start_game() {
   mkdir -p "$work/home"

@@ -13,8 +13,10 @@
 #include <vector>
 
 #include "process.h"
+#include "store/failing_calls.h"
 
 using namespace rerador::store;
+using failing_calls::Step;
 
 namespace {
 
@@ -176,75 +178,6 @@ TEST_F(SafeFile, ReplacesWholeAndLeavesNothingBeside)
     EXPECT_EQ(info.st_mode & 0777, 0600u);
 }
 
-// The step the fake calls make fail.
-enum class Step {
-    none,
-    create,
-    write,
-    short_write,
-    flush,
-    close,
-    rename,
-    folder_open,
-    folder_flush
-};
-Step failing = Step::none;
-
-bool is_folder(int fd)
-{
-    struct stat info {};
-    return fstat(fd, &info) == 0 && S_ISDIR(info.st_mode);
-}
-
-void install_failing_calls(Step step)
-{
-    failing = step;
-    file_calls.open = [](const char* path, int flags, mode_t mode) {
-        const bool folder = (flags & O_DIRECTORY) != 0;
-        if ((failing == Step::create && (flags & O_CREAT) != 0) ||
-            (failing == Step::folder_open && folder)) {
-            errno = EACCES;
-            return -1;
-        }
-        return posix_file_calls.open(path, flags, mode);
-    };
-    file_calls.write = [](int fd, const void* buffer, size_t size) -> ssize_t {
-        if (failing == Step::write) {
-            errno = ENOSPC;
-            return -1;
-        }
-        if (failing == Step::short_write) {
-            // One byte goes through, then the disk is full.
-            failing = Step::write;
-            return posix_file_calls.write(fd, buffer, 1);
-        }
-        return posix_file_calls.write(fd, buffer, size);
-    };
-    file_calls.fsync = [](int fd) {
-        const bool folder = is_folder(fd);
-        if ((failing == Step::flush && !folder) || (failing == Step::folder_flush && folder)) {
-            errno = EIO;
-            return -1;
-        }
-        return posix_file_calls.fsync(fd);
-    };
-    file_calls.close = [](int fd) {
-        const int result = posix_file_calls.close(fd);
-        if (failing == Step::close) {
-            errno = EIO;
-            return -1;
-        }
-        return result;
-    };
-    file_calls.rename = [](const char* from, const char* to) {
-        if (failing == Step::rename) {
-            errno = EXDEV;
-            return -1;
-        }
-        return posix_file_calls.rename(from, to);
-    };
-}
-
 TEST_F(SafeFile, AFailedStepLeavesTheOldFileAndSaysSoInOneLine)
 {
     struct Case {
@@ -266,7 +199,7 @@ TEST_F(SafeFile, AFailedStepLeavesTheOldFileAndSaysSoInOneLine)
     for (const Case& c : table) {
         file_calls = posix_file_calls;
         put("old");
-        install_failing_calls(c.step);
+        failing_calls::install(c.step);
         std::string error;
         EXPECT_FALSE(write_file_atomically(path_, "new", error)) << c.name;
         file_calls = posix_file_calls;
@@ -299,6 +232,18 @@ TEST_F(SafeFile, MovesAsideWithoutOverwritingAnything)
     EXPECT_EQ(move_aside(path_, error), "");
     EXPECT_TRUE(one_line(error)) << error;
     EXPECT_EQ(entries(dir_).size(), 2u);
+}
+
+TEST_F(SafeFile, LeftoversOfKilledWritersGoAndNothingElse)
+{
+    put("kept");
+    for (const char* name : {"/table.new-41-1", "/table.new-42-7", "/other.new-41-1"}) {
+        std::string error;
+        ASSERT_TRUE(write_file_atomically(dir_ + name, "left", error)) << error;
+    }
+    remove_leftovers(path_);
+    EXPECT_EQ(entries(dir_), (std::vector<std::string>{"other.new-41-1", "table"}));
+    EXPECT_EQ(test_process::read_file(path_), "kept");
 }
 
 TEST_F(SafeFile, ALockIsHeldByOneHolderAtATime)

@@ -1,14 +1,17 @@
-// The best recorded games: ranked by score from the replays folder, found by
-// rank for --replay-best, and never pruned however old.
+// The replays of the best games: found by their place in the table for
+// --replay-best, and never pruned however old.
 #include "best_replays.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 
+#include "best/best_games.h"
 #include "replay/replay_store.h"
+#include "store/safe_file.h"
 
 using namespace rerador;
 
@@ -38,13 +41,20 @@ protected:
         std::system(("rm -rf " + home_).c_str());
     }
 
-    // A recorded game of SCORE kept as NAME.replay.
-    void record(const std::string& name, std::int32_t score)
+    // A game of SCORE as the shell ends it: its line in the table, then its replay.
+    void play(const std::string& id, std::int32_t score)
     {
-        replay::Recorder r("1.0.0", "2026-12-14T10:00:00Z");
+        best::Game game;
+        game.score = score;
+        game.date = "2026-12-14T12:00:00+0000";
+        game.id = id;
+        std::vector<std::string> notes;
+        best::record(game, store::data_folder(), notes);
+        ASSERT_TRUE(notes.empty()) << notes.front();
+        replay::Recorder r("1.0.0", "2026-12-14T12:00:00Z");
         r.tick({});
         std::string error;
-        ASSERT_NE(replay::save(folder_, name, r.finish(score, 0, replay::Ending::leave),
+        ASSERT_NE(replay::save(folder_, id, r.finish(score, 0, replay::Ending::leave),
                                best_game_replay_names(), error),
                   "")
             << error;
@@ -60,59 +70,55 @@ private:
 
 }  // namespace
 
-TEST_F(BestReplays, RanksByScoreTheEarlierFirstOnATie)
+TEST_F(BestReplays, FoundByTheirPlaceInTheTable)
 {
     std::string path;
     std::string error;
     EXPECT_FALSE(best_game_replay(1, path, error));
-    EXPECT_NE(error.find("no game has been recorded"), std::string::npos) << error;
+    EXPECT_NE(error.find("no game among the best"), std::string::npos) << error;
 
-    record("20261214-100000-1", 5);
-    record("20261214-100001-1", 30);
-    record("20261214-100002-1", 10);
-    record("20261214-100003-1", 30);
+    play("g1", 5);
+    play("g2", 30);
+    play("g3", 10);
     const struct {
         int rank;
-        const char* name;
-    } table[] = {{1, "20261214-100001-1"},
-                 {2, "20261214-100003-1"},
-                 {3, "20261214-100002-1"},
-                 {4, "20261214-100000-1"}};
+        const char* id;
+    } table[] = {{1, "g2"}, {2, "g3"}, {3, "g1"}};
     for (const auto& row : table) {
         ASSERT_TRUE(best_game_replay(row.rank, path, error)) << row.rank << ": " << error;
-        EXPECT_EQ(path, folder_ + "/" + row.name + ".replay") << row.rank;
+        EXPECT_EQ(path, folder_ + "/" + row.id + ".replay") << row.rank;
     }
-    EXPECT_FALSE(best_game_replay(5, path, error));
-    EXPECT_NE(error.find("only 4 recorded games"), std::string::npos) << error;
+    EXPECT_FALSE(best_game_replay(4, path, error));
+    EXPECT_NE(error.find("only 3 games"), std::string::npos) << error;
+    std::remove((folder_ + "/g3.replay").c_str());
+    EXPECT_FALSE(best_game_replay(2, path, error));
+    EXPECT_NE(error.find("has no replay"), std::string::npos) << error;
 }
 
 TEST_F(BestReplays, TheBestAreKeptWhenTheOldestArePruned)
 {
-    // The oldest is the best; of the others, all of one score, the earliest
-    // fill the rest of the best places, and the newest are kept by age.
-    record("20261214-000000-1", 900);
-    const std::size_t others = replay::KEPT_REPLAYS + BEST_REPLAYS_KEPT;
-    auto name = [](std::size_t i) { return "20261214-" + std::to_string(100000 + i) + "-1"; };
+    play("20261214-000000", 900);  // the oldest, and the best
+    const std::size_t others = replay::KEPT_REPLAYS + best::table_size;
+    auto name = [](std::size_t i) { return "20261214-" + std::to_string(100000 + i); };
     for (std::size_t i = 1; i <= others; ++i) {
-        record(name(i), 1);
+        play(name(i), 1);
     }
     std::string path;
     std::string error;
     ASSERT_TRUE(best_game_replay(1, path, error)) << error;
-    EXPECT_EQ(path, folder_ + "/20261214-000000-1.replay");
     replay::Replay read;
     EXPECT_TRUE(replay::load(path, read, error)) << error;
     EXPECT_EQ(read.score, 900);
-    const struct {
-        std::size_t i;
-        bool kept;
-    } table[] = {{1, true},
-                 {BEST_REPLAYS_KEPT - 1, true},
-                 {BEST_REPLAYS_KEPT, false},
-                 {BEST_REPLAYS_KEPT + 1, true},
-                 {others, true}};
-    for (const auto& row : table) {
-        EXPECT_EQ(replay::load(folder_ + "/" + name(row.i) + ".replay", read, error), row.kept)
-            << name(row.i);
+    // The table keeps the first games of equal score: the earliest others stay
+    // with it, and of the rest only the newest are kept.
+    std::vector<std::string> kept = best_game_replay_names();
+    ASSERT_EQ(kept.size(), best::table_size);
+    std::size_t pruned = 0;
+    for (std::size_t i = 1; i <= others; ++i) {
+        const bool in_table = std::find(kept.begin(), kept.end(), name(i)) != kept.end();
+        const bool there = replay::load(folder_ + "/" + name(i) + ".replay", read, error);
+        EXPECT_TRUE(there || !in_table) << name(i) << " is in the table";
+        pruned += there ? 0 : 1;
     }
+    EXPECT_EQ(pruned, others + 1 - best::table_size - replay::KEPT_REPLAYS) << "beyond the bound";
 }
