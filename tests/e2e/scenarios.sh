@@ -360,7 +360,6 @@ scenario_close_button() {
   done
 }
 
-<<<<<<< HEAD
 # Polls screenshots as NAME until TEXT shows at X, Y (centred); fails after
 # SECONDS.
 wait_for_text() {
@@ -442,7 +441,7 @@ scenario_replay() {
   [ "$(find "$folder" -name '*.replay' | grep -c .)" = 1 ] || fail "the replay was recorded again"
   game_args=()
 }
-=======
+
 # Two short games left with Escape in the same private HOME: each end screen
 # shows the best score and the game's place, the prompt comes once the five
 # seconds are over, and `rerador --scores` lists both, the earlier of the two
@@ -499,4 +498,3 @@ scenario_best_games() {
       fail "row $row: \"${lines[$row]}\", expected game $row with ${seconds_played[$((row - 1))]} s"
   done
 }
->>>>>>> main
