@@ -121,8 +121,12 @@ int play_filled_world(const replay::Replay* shown)
         }
     } else {
         const replay::Replay& recording = finish_recording(result);
-        record_finished_game(result);  // first, so that pruning knows the game's place
-        keep_replay(recording);
+        // The game's line among the best games first, so that pruning knows
+        // its place. A game they could not take has had its one line saying
+        // it is not recorded: its replay is not kept either.
+        if (record_finished_game(result)) {
+            keep_replay(recording);
+        }
     }
 
     std::puts("Bringing gameover screen.");
