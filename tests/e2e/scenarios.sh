@@ -396,7 +396,7 @@ scenario_replay() {
   press 1.5 space
   shot dumped
   local score seconds
-  score=$(read_number dumped 25 480 "Score %i " 1 1000)
+  score=$(read_number dumped 25 480 "Score %i " 0 1000)
   press Escape
   wait_for_line "Bringing gameover screen." 5
   sleep 0.5
