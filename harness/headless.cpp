@@ -335,6 +335,8 @@ int run_tick(const HeldKeys& keys)
     for (int k : keys) {
         key[k] = 1;
     }
+    // No seconds clock runs here: a second is counted every 50 ticks.
+    nb_fps_cycles = cyclecount / TICKS_PER_SECOND;
     const int result = main_loop();
     sound::after_tick(result);
     if (result == RESULT_CONTINUE) {

@@ -70,7 +70,7 @@ void end_world();
 
 // One logic tick with `keys` held, as the main loop runs it: main_loop(),
 // then cyclecount advances unless the tick ended the game. Returns the
-// tick's result.
+// tick's result. The seconds counted are the whole seconds of ticks run.
 int run_tick(const HeldKeys& keys);
 
 // The world's state as one line of text, identical for identical states.

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "game.h"
+#include "input.h"
 #include "tuning.h"
 #include "world.h"
 
@@ -16,6 +17,13 @@ inline void release_all_keys()
     for (int k = 0; k < KEY_MAX; ++k) {
         key[k] = 0;
     }
+}
+
+// The keyboard commands on the keys held now, as a tick reads them at its start.
+inline int keyboard_commands_now()
+{
+    rerador::tick_input = rerador::read_keyboard();
+    return rerador::get_keypress();
 }
 
 class World : public testing::Test {

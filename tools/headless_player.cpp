@@ -8,6 +8,11 @@
 //   rerador-headless [--data DIR] --bot SEED [--ticks N] [--score N] [--every N] [--compose N]
 //                    [--check]
 //   rerador-headless [--data DIR] --soak TICKS [--seed FIRST] [--compose N] [--game-limit N]
+//   rerador-headless [--data DIR] --replay FILE [--every N] [--compose N] [--check]
+//
+// --record FILE, with --script, --random or --bot, writes the game as a
+// replay. --replay FILE plays a recorded game again and prints, after the
+// summary, the score and seconds it came to beside those recorded.
 //
 // --sound runs the game's sound module after every tick as the game does,
 // with the library's silent driver: the output must not change with it.
@@ -16,10 +21,9 @@
 // ...) until TICKS ticks have run, checking the world's limits after every
 // tick; some games start with a head start of points (see head_start). --bot
 // SEED plays the game of that seed of the balance run (docs/balance.md), and
-// goes on past the victory. Exit status: 0, 1 on bad usage or pictures, 3
-// when a limit was broken.
-#include "headless.h"
-
+// goes on past the victory. Exit status: 0; 1 on bad pictures, an
+// unreadable replay or one that did not come to what it recorded; 2 on bad
+// usage; 3 when a limit was broken.
 #include <unistd.h>
 
 #include <algorithm>
@@ -33,6 +37,10 @@
 #include "bot_game.h"
 #include "display.h"
 #include "sound/sound.h"
+#include "headless.h"
+#include "recording.h"
+#include "replay/replay_store.h"
+#include "store/safe_file.h"
 #include "world.h"
 
 using namespace rerador;
@@ -40,6 +48,8 @@ using namespace rerador;
 namespace {
 
 constexpr int STATUS_BAD_SETUP = 1;
+constexpr int STATUS_NO_MATCH = 1;
+constexpr int STATUS_USAGE = 2;
 constexpr int STATUS_BROKEN_LIMIT = 3;
 constexpr std::time_t CLOCK_START = 1000000000;  // s: any fixed moment serves
 constexpr long long DEFAULT_RANDOM_TICKS = 3000;
@@ -48,6 +58,8 @@ constexpr long long DEFAULT_GAME_LIMIT = 200000;  // ticks of one soak game
 struct Options {
     std::string data;
     std::string script;
+    std::string record;  // write the game here as a replay
+    std::string replay;  // play this recorded game
     bool random = false;
     bool bot = false;
     std::uint32_t seed = 1;
@@ -64,8 +76,10 @@ struct Options {
 constexpr char USAGE[] =
     "usage: rerador-headless [--data DIR] (--script FILE | --random SEED [--ticks N]\n"
     "                        | --bot SEED [--ticks N]\n"
-    "                        | --soak TICKS [--seed FIRST] [--game-limit N])\n"
+    "                        | --soak TICKS [--seed FIRST] [--game-limit N]\n"
+    "                        | --replay FILE)\n"
     "                        [--score N] [--every N] [--compose N] [--check] [--sound]\n"
+    "                        [--record FILE]\n"
     "       rerador-headless --help\n";
 
 constexpr char HELP[] =
@@ -77,6 +91,8 @@ constexpr char HELP[] =
     "                   (e.g. \"40 left\", \"space\"; lines starting with # are comments)\n"
     "  --random SEED    a random player with its own generator, seeded SEED\n"
     "  --bot SEED       the bot, as the balance run plays seed SEED; plays on past victory\n"
+    "  --replay FILE    the keys and answers of a recorded game; the summary says\n"
+    "                   whether it came to the recorded score and seconds\n"
     "  --soak TICKS     random players, one game after another, until TICKS ticks\n"
     "                   have run, checking the world's limits after every tick\n"
     "\n"
@@ -87,18 +103,20 @@ constexpr char HELP[] =
     "  --every N        print the world state every N ticks\n"
     "  --compose N      compose a frame in memory every N ticks\n"
     "  --check          check the world's limits after every tick\n"
+    "  --record FILE    write the game played as a replay (not with --score)\n"
     "  --sound          follow the world with the game's sound module, as the window\n"
     "                   does, on the library's silent driver\n"
     "  --seed FIRST     the soak's first seed (then FIRST+1, ...)\n"
     "  --game-limit N   the soak ends a game after N ticks (default %lld)\n"
     "  --help           show this help and exit\n"
     "\n"
-    "Exit status: 0; 1 on bad usage or pictures; 3 when a limit was broken.\n";
+    "Exit status: 0; 1 on bad pictures, a bad replay file or a replay that does not\n"
+    "come to its recorded end; 2 on bad usage; 3 when a limit was broken.\n";
 
 int usage()
 {
     std::fputs(USAGE, stderr);
-    return STATUS_BAD_SETUP;
+    return STATUS_USAGE;
 }
 
 bool wants_help(int argc, char** argv)
@@ -127,6 +145,10 @@ bool parse_options(int argc, char** argv, Options& o)
             o.data = value;
         } else if (arg == "--script") {
             o.script = value;
+        } else if (arg == "--record") {
+            o.record = value;
+        } else if (arg == "--replay") {
+            o.replay = value;
         } else if (arg == "--random") {
             o.random = true;
             o.seed = static_cast<std::uint32_t>(std::strtoul(value, nullptr, 10));
@@ -151,8 +173,12 @@ bool parse_options(int argc, char** argv, Options& o)
             return false;
         }
     }
-    const int modes = int{!o.script.empty()} + int{o.random} + int{o.bot} + int{o.soak > 0};
-    return modes == 1 && o.game_limit > 0;
+    const int modes = int{!o.script.empty()} + int{o.random} + int{o.bot} + int{o.soak > 0} +
+                      int{!o.replay.empty()};
+    // A recording starts from a new world: no head start, no soak of many games.
+    const bool recordable = o.record.empty() || (o.soak == 0 && o.replay.empty() && o.score == 0);
+    const bool replayable = o.replay.empty() || (o.score == 0 && o.ticks < 0);
+    return modes == 1 && o.game_limit > 0 && recordable && replayable;
 }
 
 // Reports every limit the world breaks after a tick; true when all hold.
@@ -174,7 +200,35 @@ void compose_if_due(const Options& o, int result)
     }
 }
 
-// One game from a script, a random player or the bot; prints states and a summary.
+// Writes the game just recorded; false with a line on standard error.
+bool write_recording(const std::string& path, const replay::Replay& recording)
+{
+    std::string error;
+    if (!store::write_file_atomically(path, replay::encode(recording), error)) {
+        std::fprintf(stderr, "rerador-headless: cannot write the replay: %s\n", error.c_str());
+        return false;
+    }
+    return true;
+}
+
+// What a replay came to, beside what it recorded; true when they match.
+bool report_playback(const replay::Replay& recording, int result)
+{
+    const PlaybackOutcome outcome = finish_playback(result);
+    std::printf("replay: score %d seconds %d ticks %u end %s\n", outcome.score, outcome.seconds,
+                outcome.ticks, replay::ending_name(outcome.ending));
+    std::printf("recorded: score %d seconds %d ticks %u end %s\n", recording.score,
+                recording.seconds, recording.ticks, replay::ending_name(recording.ending));
+    if (outcome.matches(recording)) {
+        return true;
+    }
+    std::fprintf(stderr, "rerador-headless: the replay did not come to the recorded end%s\n",
+                 outcome.diverged ? " (the game took another course)" : "");
+    return false;
+}
+
+// One game from a script, a random player, the bot or a replay; prints
+// states and a summary.
 int play_one(const Options& o)
 {
     std::vector<HeldKeys> script;
@@ -190,14 +244,28 @@ int play_one(const Options& o)
             return STATUS_BAD_SETUP;
         }
     }
+    replay::Replay recording;
+    if (!o.replay.empty()) {
+        std::string error;
+        if (!replay::load(o.replay, recording, error)) {
+            std::fprintf(stderr, "rerador-headless: %s\n", error.c_str());
+            return STATUS_NO_MATCH;
+        }
+    }
     const bool played = o.random || o.bot;
-    const long long limit = played ? (o.ticks >= 0 ? o.ticks : DEFAULT_RANDOM_TICKS)
-                                   : static_cast<long long>(script.size());
+    const long long limit = played             ? (o.ticks >= 0 ? o.ticks : DEFAULT_RANDOM_TICKS)
+                            : o.replay.empty() ? static_cast<long long>(script.size())
+                                               : static_cast<long long>(recording.ticks);
     install_headless_seams(o.bot ? static_cast<std::time_t>(seeded_wall_clock(o.seed))
                                  : CLOCK_START);
     if (new_world() != 0) {
         end_world();
         return STATUS_BAD_SETUP;
+    }
+    if (!o.record.empty()) {
+        start_recording();
+    } else if (!o.replay.empty()) {
+        start_playback(recording, nullptr);
     }
     score = o.score;
     RandomPlayer player(o.seed);
@@ -206,9 +274,10 @@ int play_one(const Options& o)
     long long ticks = 0;
     bool limits_held = true;
     while (result == RESULT_CONTINUE && ticks < limit) {
-        const HeldKeys keys = o.bot      ? bot_decide(look(), bot).scancodes()
-                              : o.random ? player.next_keys()
-                                         : script[ticks];
+        const HeldKeys keys = o.bot               ? bot_decide(look(), bot).scancodes()
+                              : o.random          ? player.next_keys()
+                              : !o.replay.empty() ? HeldKeys{}
+                                                  : script[ticks];
         result = run_tick(keys);
         ++ticks;
         if (o.check) {
@@ -221,8 +290,18 @@ int play_one(const Options& o)
     }
     std::printf("summary: ticks %lld score %d result %s boxes %d\n", ticks, score,
                 result == RESULT_CONTINUE ? "playing" : result_name(result), boxes_answered());
+    bool wrote = true;
+    bool matched = true;
+    if (!o.record.empty()) {
+        wrote = write_recording(o.record, finish_recording(result));
+    } else if (!o.replay.empty()) {
+        matched = report_playback(recording, result);
+    }
     end_world();
-    return limits_held ? 0 : STATUS_BROKEN_LIMIT;
+    if (!limits_held) {
+        return STATUS_BROKEN_LIMIT;
+    }
+    return wrote && matched ? 0 : STATUS_NO_MATCH;
 }
 
 struct SoakTotals {
@@ -323,10 +402,12 @@ int main(int argc, char** argv)
         return usage();
     }
     // The script is named from where the tool was started, the pictures from the data folder.
-    if (!options.script.empty() && options.script.front() != '/') {
-        char here[4096];
-        if (getcwd(here, sizeof here) != nullptr) {
-            options.script = std::string(here) + "/" + options.script;
+    char here[4096];
+    if (getcwd(here, sizeof here) != nullptr) {
+        for (std::string* path : {&options.script, &options.record, &options.replay}) {
+            if (!path->empty() && path->front() != '/') {
+                *path = std::string(here) + "/" + *path;
+            }
         }
     }
     if (!options.data.empty() && chdir(options.data.c_str()) != 0) {

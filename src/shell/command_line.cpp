@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "record_game.h"
+#include "replay_command.h"
 #include "version.h"
 
 namespace rerador {
@@ -53,10 +54,12 @@ constexpr char PICTURES[] =
 constexpr char EXIT_STATUSES[] =
     "  0  a game was played, left or closed; or this help or the version shown\n"
     "  1  the game could not start: no X display, no graphics mode, a picture\n"
-    "     missing or unreadable\n"
+    "     missing or unreadable; or a replay could not be read or did not come\n"
+    "     to its recorded end\n"
     "  2  the command line was refused\n";
 
 const std::vector<Option>& game_options();
+int refuse(const char* what, const char* word);
 std::string data_folder();
 
 // "--replay FILE", "--replay-best [N]", "--help": an option as the help shows it.
@@ -104,6 +107,22 @@ const std::vector<Option>& game_options()
         {"--version", Argument::none, "", "show the game's version and exit", show_version},
         {"--scores", Argument::none, "", "print the table of the best games and exit",
          [](Options&, const char*) -> std::optional<int> { return print_best_games(); }},
+        {"--replay", Argument::required, "FILE",
+         "play a recorded game back in the window (Escape stops it)",
+         [](Options& options, const char* file) -> std::optional<int> {
+             options.replay_file = file;
+             return std::nullopt;
+         }},
+        {"--replay-best", Argument::optional, "N",
+         "play back the N-th best game kept (default the best)",
+         [](Options& options, const char* rank) -> std::optional<int> {
+             if (rank == nullptr) {
+                 options.replay_rank = 1;
+             } else if (!parse_replay_rank(rank, options.replay_rank)) {
+                 return refuse("not a place among the best games:", rank);
+             }
+             return std::nullopt;
+         }},
         {"--mute", Argument::none, "", "start with all sound off (M turns it on)",
          [](Options& options, const char*) -> std::optional<int> {
              options.muted = true;

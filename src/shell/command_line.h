@@ -10,7 +10,9 @@ namespace rerador {
 
 // What the command line asks of the game; a new option adds its field here.
 struct Options {
-    bool muted = false;  // --mute: start with all sound off
+    bool muted = false;       // --mute: start with all sound off
+    std::string replay_file;  // --replay FILE: play this recording back
+    int replay_rank = 0;      // --replay-best [N]: play the N-th best game back; 0: not asked
 };
 
 // Exit statuses of the program.

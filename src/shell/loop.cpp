@@ -4,6 +4,7 @@
 
 #include "display.h"
 #include "game.h"
+#include "input.h"
 #include "seams.h"
 #include "shell.h"
 #include "sound/sound.h"
@@ -17,9 +18,16 @@ namespace rerador {
 constexpr unsigned int IDLE_REST_MS = 1;
 void (*yield_processor)() = [] { rest(IDLE_REST_MS); };
 void (*before_tick)() = [] {};
+bool (*next_tick_input)(InputRecord& input) = [](InputRecord& input) {
+    input = read_keyboard();
+    return true;
+};
 
 int main_loop()
 {
+    if (!next_tick_input(tick_input)) {
+        return RESULT_LEAVE;
+    }
     switch (move_everyone()) {
         case 1:
             return RESULT_DEFEAT;

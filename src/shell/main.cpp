@@ -2,6 +2,7 @@
 #include <allegro.h>
 
 #include "command_line.h"
+#include "replay_command.h"
 #include "shell.h"
 
 int main(int argc, char* argv[])
@@ -9,6 +10,12 @@ int main(int argc, char* argv[])
     rerador::Options options;
     if (const std::optional<int> status = rerador::parse_command_line(argc, argv, options)) {
         return *status;
+    }
+    if (!options.replay_file.empty()) {
+        return rerador::show_replay(options.replay_file, options.muted);
+    }
+    if (options.replay_rank != 0) {
+        return rerador::show_best_replay(options.replay_rank, options.muted);
     }
     return rerador::run(options.muted);
 }

@@ -48,11 +48,11 @@ const std::string& current_game_id()
     return game_id;
 }
 
-void record_finished_game(int result)
+bool record_finished_game(int result)
 {
     best_shown = BestShown{};
     if (!keep_best_games) {
-        return;
+        return false;
     }
     best::Game game;
     game.score = score;
@@ -67,6 +67,7 @@ void record_finished_game(int result)
     best_shown.known = recorded.any_best;
     best_shown.best_score = recorded.best_score;
     best_shown.place = recorded.place;
+    return recorded.kept;
 }
 
 int print_best_games()

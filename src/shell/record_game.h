@@ -15,8 +15,9 @@ void start_game_record();
 const std::string& current_game_id();
 
 // Records the game that play() ended with RESULT, writes what went wrong on
-// standard error (one line each), and sets what the end screen shows.
-void record_finished_game(int result);
+// standard error (one line each), and sets what the end screen shows. True
+// when the file now holds the game.
+bool record_finished_game(int result);
 
 // `rerador --scores`: the table on standard output. Returns the exit status.
 int print_best_games();

@@ -7,6 +7,8 @@
 #include <initializer_list>
 #include <string>
 
+#include "input_record.h"
+
 namespace rerador {
 
 // World (cannon.cpp): wall-clock seconds that seed the target's moves. The
@@ -25,6 +27,11 @@ extern std::string (*picture_found_elsewhere)(const char* name);
 // would.
 extern void (*wait_for_keys)(std::initializer_list<int> keys);
 
+// View (screens.cpp): the keys held when a box screen lets play resume,
+// which the rest of the tick acts on: the keyboard's in a game, the recorded
+// ones in a replay.
+extern InputRecord (*resumed_input)();
+
 // View (screens.cpp): how an end screen waits: five seconds in which no key
 // counts, then WHEN_TIME_IS_UP draws the prompt, then until a key is typed
 // (one typed meanwhile counts at once).
@@ -32,6 +39,12 @@ extern void (*wait_for_typed_key)(void (*when_time_is_up)());
 
 // Shell (loop.cpp): how the loop gives the processor back between ticks.
 extern void (*yield_processor)();
+
+// Shell (loop.cpp): where the keys of each tick come from, read into
+// tick_input at the tick's start: the keyboard in a game, a file in a
+// replay. False when there are no more ticks (a replay ended or was
+// stopped): the tick then leaves the game without running.
+extern bool (*next_tick_input)(InputRecord& input);
 
 // Shell (loop.cpp): runs before every logic tick of the loop. The game does
 // nothing here; a tool that plays the game in its window by itself holds its

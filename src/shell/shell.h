@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "clocks.h"
+#include "replay/replay_file.h"
 
 namespace rerador {
 
@@ -18,15 +19,20 @@ extern std::atomic<std::int32_t> last_fps;     // frames drawn in the last whole
 extern std::atomic<std::int32_t> avg_fps;      // running mean of frames per second
 
 // The whole program: start-up, one game, shutdown. Returns the exit status.
-// `muted` starts the game with its sound off.
-int run(bool muted = false);
+// `muted` starts the game with its sound off. With `shown`, the game is that
+// recording played back instead of a new one.
+int run(bool muted = false, const replay::Replay* shown = nullptr);
 
-// One game, from the world's creation to the end screen and its release.
-// Returns 0, or 1 when the world could not be set up.
-int game();
+// One game, from the world's creation to the end screen and its release,
+// recorded and kept in the replays folder. Returns 0, or 1 when the world
+// could not be set up. With `shown`, plays that recording back at the game's
+// pace instead (Escape stops it), and returns 1 also when it did not come to
+// its recorded end.
+int game(const replay::Replay* shown = nullptr);
 // The catch-up loop of one game, until a tick reports an end; returns that result.
 int play();
-// One logic tick: the world step, then the keyboard unless the step ended the game.
+// One logic tick: its keys read into tick_input, the world step, then the
+// keyboard commands unless the step ended the game.
 int main_loop();
 
 void increment_game_spd_counter();

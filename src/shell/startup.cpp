@@ -2,12 +2,17 @@
 // one game, and that game from the world's creation to its end screen.
 #include <allegro.h>
 
+#include <chrono>
 #include <cstdio>
+#include <string>
 
+#include "best_replays.h"
 #include "command_line.h"
 #include "display.h"
 #include "game.h"
 #include "record_game.h"
+#include "recording.h"
+#include "replay/replay_store.h"
 #include "seams.h"
 #include "shell.h"
 #include "sound/sound.h"
@@ -50,48 +55,119 @@ bool enter_graphics_mode()
            set_gfx_mode(GFX_SAFE, SCREEN_WIDTH, SCREEN_HEIGHT, 0, 0) == 0;
 }
 
-// Plays the filled world until its end, then shows the end screen.
-int play_filled_world()
+// ---- Replays ----
+
+constexpr char REPLAY_NOTE[] = "This was a replay.";
+constexpr char REPLAY_STOPPED_NOTE[] = "This was a replay, stopped before its end.";
+constexpr int REPLAY_BOX_MS = 2000;  // how long a replay shows a box screen before its answer
+constexpr int REPLAY_BOX_POLL_MS = 10;
+
+bool escape_in_replay = false;
+
+// A replay is the viewer's to stop with Escape, at any tick.
+bool replay_stop_requested()
+{
+    escape_in_replay = escape_in_replay || key[KEY_ESC];
+    return escape_in_replay;
+}
+
+// A box screen in a replay: shown for a moment, then answered as recorded.
+void show_recorded_answer(std::initializer_list<int>)
+{
+    using clock = std::chrono::steady_clock;
+    const auto until = clock::now() + std::chrono::milliseconds(REPLAY_BOX_MS);
+    while (clock::now() < until && !close_requested && !replay_stop_requested()) {
+        rest(REPLAY_BOX_POLL_MS);
+    }
+}
+
+// Keeps the game just played under its id, beside its line among the best
+// games; a failure costs the replay, never the game.
+void keep_replay(const replay::Replay& recording)
+{
+    const std::string folder = replay::replays_folder();
+    if (!keep_best_games || folder.empty()) {
+        return;  // not the player's game, or no home to keep it in
+    }
+    std::string error;
+    if (replay::save(folder, current_game_id(), recording, best_game_replay_names(), error)
+            .empty()) {
+        std::fprintf(stderr, "rerador: the game's replay was not kept: %s\n", error.c_str());
+    }
+}
+
+// Plays the filled world until its end, recording it or playing `shown`
+// back, then shows the end screen.
+int play_filled_world(const replay::Replay* shown)
 {
     // Sound is started once the game can surely run: a game that cannot
     // start says only why.
     if (with_sound) {
         sound::start(sound::Driver::autodetect, start_muted);
     }
-    start_game_record();
+    const auto own_wait = wait_for_keys;
+    if (shown != nullptr) {
+        escape_in_replay = false;
+        wait_for_keys = show_recorded_answer;
+        start_playback(*shown, replay_stop_requested);
+    } else {
+        start_game_record();
+        start_recording();
+    }
     start_clocks();
     const int result = play();
     stop_clocks();
-
     std::puts("Bringing gameover screen.");
     std::fflush(stdout);
-    record_finished_game(result);
-    if (close_requested) {
-        sound::stop();
-        return 0;  // the window was closed: leave at once, no end screen
-    }
-    if (result == RESULT_DEFEAT) {
-        defeat_screen();
+
+    int status = 0;
+    if (shown != nullptr) {
+        wait_for_keys = own_wait;
+        best_shown = BestShown{};  // a replay is not a new game among the best
+        const PlaybackOutcome outcome = finish_playback(result);
+        end_screen_note = outcome.stopped ? REPLAY_STOPPED_NOTE : REPLAY_NOTE;
+        if (!outcome.stopped && !close_requested && !outcome.matches(*shown)) {
+            std::fprintf(stderr,
+                         "rerador: the replay did not come to its recorded end (score %d, "
+                         "recorded %d)\n",
+                         outcome.score, shown->score);
+            status = 1;
+        }
     } else {
-        leave_screen();
+        const replay::Replay& recording = finish_recording(result);
+        // The game's line among the best games first, so that pruning knows
+        // its place. A game they could not take has had its one line saying
+        // it is not recorded: its replay is not kept either.
+        if (record_finished_game(result)) {
+            keep_replay(recording);
+        }
     }
+
+    if (!close_requested) {  // a closed window leaves at once, with no end screen
+        if (result == RESULT_DEFEAT) {
+            defeat_screen();
+        } else {
+            leave_screen();
+        }
+    }
+    end_screen_note = nullptr;
     sound::stop();
-    return 0;
+    return status;
 }
 
 }  // namespace
 
-int game()
+int game(const replay::Replay* shown)
 {
     reset_clock_counters();
     allocate_memory();
-    const int status = fill_data() == 0 ? play_filled_world() : 1;
+    const int status = fill_data() == 0 ? play_filled_world(shown) : 1;
     free_memory();
     release_frame_cache();
     return status;
 }
 
-int run(bool muted)
+int run(bool muted, const replay::Replay* shown)
 {
     with_sound = true;
     start_muted = muted;
@@ -131,7 +207,7 @@ int run(bool muted)
     picture_found_elsewhere = picture_folder_beside_program;
     std::puts("Calling game()");
     std::fflush(stdout);
-    const int status = game();
+    const int status = game(shown);
 
     destroy_bitmap(vscreen);
     vscreen = nullptr;

@@ -32,6 +32,9 @@ int display_statistics();
 int leave_screen();
 int defeat_screen();
 
+// A line the end screens add below their own, or nullptr for none: a replay
+// says there that it was one.
+extern const char* end_screen_note;
 // What the end screens show below their summary: the best score so far and,
 // when this game entered the best games, its place. Set by the shell before
 // the screen; nothing is shown while `known` is false.
@@ -44,7 +47,8 @@ extern BestShown best_shown;
 
 // The frame every box screen shares: with the clocks stopped, clear the key
 // buffer, draw the box on the visible screen and its texts, wait until one
-// of the keys is held, then restart the clocks.
+// of the keys is held, then restart the clocks; the keys held when play
+// resumes become the tick's (tick_input, through the resumed_input seam).
 void show_box(void (*draw_texts)(), std::initializer_list<int> keys);
 
 }  // namespace rerador

@@ -12,6 +12,7 @@ constexpr int BOX_BOTTOM = 500;
 
 // Below the end screens' summary line, centred on x 400: the best score, this
 // game's place, and the prompt once the five seconds are over.
+constexpr int END_NOTE_Y = 320;  // a replay says so
 constexpr int END_BEST_Y = 330;
 constexpr int END_PLACE_Y = 340;
 constexpr int END_PROMPT_Y = 400;

@@ -6,6 +6,7 @@
 
 #include "clocks.h"
 #include "display.h"
+#include "input.h"
 #include "layout.h"
 #include "modal_screens.h"
 #include "tuning.h"
@@ -56,6 +57,15 @@ void begin_end_screen()
     textout_centre_ex(screen, font, "Game over", 400, 200, COLOUR_WHITE, TRANSPARENT_TEXT);
 }
 
+// The extra line of an end screen, below the summary.
+void draw_end_note()
+{
+    if (end_screen_note != nullptr) {
+        textout_centre_ex(screen, font, end_screen_note, 400, END_NOTE_Y, COLOUR_WHITE,
+                          TRANSPARENT_TEXT);
+    }
+}
+
 // The best score so far and this game's place among the best, when known.
 void draw_best_lines()
 {
@@ -102,7 +112,9 @@ void wait_end_screen(void (*when_time_is_up)())
 // Declared with the other seams in seams.h.
 void (*wait_for_keys)(std::initializer_list<int> keys) = poll_keys;
 void (*wait_for_typed_key)(void (*when_time_is_up)()) = wait_end_screen;
+InputRecord (*resumed_input)() = read_keyboard;
 BestShown best_shown;
+const char* end_screen_note = nullptr;
 
 void show_box(void (*draw_texts)(), std::initializer_list<int> keys)
 {
@@ -119,6 +131,7 @@ void show_box(void (*draw_texts)(), std::initializer_list<int> keys)
     if (restart) {
         start_clocks();
     }
+    tick_input = resumed_input();
 }
 
 int pause()
@@ -170,10 +183,10 @@ int victory_screen()
         },
         {KEY_ENTER, KEY_ESC});
     // Read once more after the clocks are back: Enter wins over Escape.
-    if (key[KEY_ENTER]) {
+    if (tick_input.has(GameKey::enter)) {
         return RESULT_CONTINUE;
     }
-    return key[KEY_ESC] ? RESULT_VICTORY_LEAVE : RESULT_CONTINUE;
+    return tick_input.has(GameKey::escape) ? RESULT_VICTORY_LEAVE : RESULT_CONTINUE;
 }
 
 int leave_screen()
@@ -182,6 +195,7 @@ int leave_screen()
     textprintf_ex(screen, font, 200, 300, COLOUR_WHITE, TRANSPARENT_TEXT,
                   "Left game after %i seconds. You made %i points.", nb_fps_cycles.load(), score);
     draw_best_lines();
+    draw_end_note();
     wait_for_typed_key(draw_key_prompt);
     return 0;
 }
@@ -194,6 +208,7 @@ int defeat_screen()
         "You were defeated by that damn Rerador factory after %i seconds, with a score of %i.",
         nb_fps_cycles.load(), score);
     draw_best_lines();
+    draw_end_note();
     wait_for_typed_key(draw_key_prompt);
     return 0;
 }

@@ -26,7 +26,8 @@ void update_cannon();
 void update_target();
 int update_wave();
 
-// The keyboard commands of one tick: RESULT_LEAVE on Escape, else RESULT_CONTINUE.
+// The keyboard commands of one tick, on the keys of tick_input (input.h):
+// RESULT_LEAVE on Escape, else RESULT_CONTINUE.
 int get_keypress();
 
 }  // namespace rerador

@@ -1,11 +1,11 @@
 // The keyboard commands of one tick: moving, filling and emptying the
-// bucket, eating, the cannon's keys and the pause.
-#include <allegro.h>
-
+// bucket, eating, the cannon's keys and the pause. They read the keys of
+// the tick's input record only (input.h), never the keyboard itself.
 #include <cstdint>
 
 #include "action.h"
 #include "game.h"
+#include "input.h"
 #include "modal_screens.h"
 #include "rules.h"
 #include "tuning.h"
@@ -20,16 +20,16 @@ bool pause_key_seen = false;
 
 void apply_movement_keys()
 {
-    if (key[KEY_UP]) {
+    if (tick_input.has(GameKey::up)) {
         move_pl_up(perso->speed);
     }
-    if (key[KEY_DOWN]) {
+    if (tick_input.has(GameKey::down)) {
         move_pl_down(perso->speed);
     }
-    if (key[KEY_LEFT]) {
+    if (tick_input.has(GameKey::left)) {
         move_pl_left(perso->speed);
     }
-    if (key[KEY_RIGHT]) {
+    if (tick_input.has(GameKey::right)) {
         move_pl_right(perso->speed);
     }
 }
@@ -67,7 +67,7 @@ void empty_bucket()
 // Space fills or empties; within one press it never does both.
 void apply_action_key()
 {
-    if (key[KEY_SPACE]) {
+    if (tick_input.has(GameKey::space)) {
         fill_bucket();
         empty_bucket();
     } else {
@@ -78,8 +78,8 @@ void apply_action_key()
 // A bite of the flood restores energy; every second bite lowers the flood.
 void eat_bite()
 {
-    if (!key[KEY_ENTER] || !is_player_in_rerador() || flooding_rerador->level <= 0 ||
-        perso->stomach_room == 0) {
+    if (!tick_input.has(GameKey::enter) || !is_player_in_rerador() ||
+        flooding_rerador->level <= 0 || perso->stomach_room == 0) {
         return;
     }
     perso->stomach_room -= 1;
@@ -96,13 +96,13 @@ void eat_bite()
 
 void apply_cannon_keys()
 {
-    if (key[KEY_LCONTROL] && cannon->angle < CANNON_ANGLE_MAX) {
+    if (tick_input.has(GameKey::control) && cannon->angle < CANNON_ANGLE_MAX) {
         cannon->angle = static_cast<std::int16_t>(cannon->angle + 1);
     }
-    if (key[KEY_ALT] && cannon->angle != CANNON_ANGLE_MIN) {
+    if (tick_input.has(GameKey::alt) && cannon->angle != CANNON_ANGLE_MIN) {
         cannon->angle = static_cast<std::int16_t>(cannon->angle - 1);
     }
-    if (key[KEY_LSHIFT] && cannon->cooldown == 0) {
+    if (tick_input.has(GameKey::shift) && cannon->cooldown == 0) {
         fire_wave();
     }
 }
@@ -110,13 +110,14 @@ void apply_cannon_keys()
 // P pauses for as long as it is held. The Pause key is a toggle in the X11
 // keyboard driver: a press sets key[KEY_PAUSE], the next press clears it, and
 // its release is never reported. So every change of that key is one press;
-// a change made while the box was up is taken as part of that pause.
+// a change made while the box was up is taken as part of that pause (the
+// box leaves the keys held when play resumes in the tick's record).
 void apply_pause_keys()
 {
-    const bool pause_pressed = (key[KEY_PAUSE] != 0) != pause_key_seen;
-    if (pause_pressed || key[KEY_P]) {
+    const bool pause_pressed = tick_input.has(GameKey::pause) != pause_key_seen;
+    if (pause_pressed || tick_input.has(GameKey::p)) {
         pause();
-        pause_key_seen = key[KEY_PAUSE] != 0;
+        pause_key_seen = tick_input.has(GameKey::pause);
     }
 }
 
@@ -124,7 +125,7 @@ void apply_pause_keys()
 
 int get_keypress()
 {
-    if (key[KEY_ESC]) {
+    if (tick_input.has(GameKey::escape)) {
         return RESULT_LEAVE;
     }
     apply_movement_keys();

@@ -94,8 +94,8 @@ stop_x() {
 }
 
 # Starts the game exactly as the README's play command does: from its data
-# folder, no arguments; with a fresh HOME so no stray allegro.cfg counts, and
-# the best games it records stay in it.
+# folder, no arguments (unless game_args holds some); with a fresh HOME so no
+# stray allegro.cfg counts, and the best games and replays it records stay in it.
 # Extra arguments change its environment, as env(1) takes them.
 # Its sound goes to $work/capture.wav, as a sound card would play it, and
 # its settings to $work/config.

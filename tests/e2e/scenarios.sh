@@ -427,6 +427,88 @@ scenario_close_button() {
   done
 }
 
+# Polls screenshots as NAME until TEXT shows at X, Y (centred); fails after
+# SECONDS.
+wait_for_text() {
+  local name=$1 x=$2 y=$3 text=$4 seconds=$5
+  local deadline=$(($(now_ms) + seconds * 1000))
+  until shot "$name" && probe text "$work/$name.ppm" "$x" "$y" "$text" centre 2>/dev/null; do
+    game_running || fail "the game ended before \"$text\" showed"
+    [ "$(now_ms)" -lt "$deadline" ] || fail "no \"$text\" within $seconds s"
+  done
+}
+
+# A short game played with real keys is recorded; the headless driver's
+# replay of it comes to the same score and seconds, and the window's replay
+# shows the same frame under the same pause and the same end screen, with a
+# line saying it was a replay.
+scenario_replay() {
+  : "${RERADOR_HEADLESS:?path of the headless driver}"
+  start_x
+  start_game
+  wait_window
+  press p
+  sleep 0.4
+  shot paused
+  expect_text paused 400 200 "GAME PAUSED" centre
+  press Return
+  note "into the flood, fill, out to the open dump, empty, leave"
+  press 0.4 Up
+  press 1.5 space
+  shot filled
+  local side direction=Left
+  side=$(open_dump filled)
+  [ "$side" = left ] || direction=Right
+  press 2 Down "$direction"
+  press 1.5 space
+  shot dumped
+  local score seconds
+  score=$(read_number dumped 25 480 "Score %i " 0 1000)
+  press Escape
+  wait_for_line "Bringing gameover screen." 5
+  sleep 0.5
+  shot ended
+  local summary="Left game after %i seconds. You made $score points."
+  seconds=$(read_number ended 200 300 "$summary" 0 60)
+  summary="Left game after $seconds seconds. You made $score points."
+  note "$summary"
+  sleep 5
+  press space
+  wait_game_end 3 || fail "the leave screen does not end"
+  [ "$game_status" = 0 ] || fail "exit status $game_status after leaving: $(game_stderr)"
+
+  local folder="$work/home/.local/share/rerador/replays" recorded
+  recorded=$(find "$folder" -name '*.replay' 2>/dev/null)
+  [ "$(echo "$recorded" | grep -c .)" = 1 ] || fail "not one replay in $folder: $recorded"
+  note "recorded $(stat -c %s "$recorded") bytes"
+
+  "$RERADOR_HEADLESS" --data "$RERADOR_DATA" --replay "$recorded" >"$work/headless.txt" 2>&1 ||
+    fail "the headless replay did not match: $(cat "$work/headless.txt")"
+  grep -qx "replay: score $score seconds $seconds ticks [0-9]* end leave" "$work/headless.txt" ||
+    fail "the headless replay came to: $(grep '^replay:' "$work/headless.txt")"
+
+  note "the replay in the window"
+  game_args=(--replay "$recorded")
+  start_game
+  wait_window
+  wait_for_text replay_paused 400 200 "GAME PAUSED" 10
+  sleep 0.3
+  shot replay_paused
+  expect_same_shots paused replay_paused "the replay's frame under the pause"
+  wait_for_line "Bringing gameover screen." 30
+  sleep 0.5
+  shot replay_ended
+  expect_text replay_ended 400 200 "Game over" centre
+  expect_text replay_ended 200 300 "$summary"
+  expect_text replay_ended 400 320 "This was a replay." centre
+  sleep 5
+  press space
+  wait_game_end 3 || fail "the replay's end screen does not end"
+  [ "$game_status" = 0 ] || fail "exit status $game_status after the replay: $(game_stderr)"
+  [ "$(find "$folder" -name '*.replay' | grep -c .)" = 1 ] || fail "the replay was recorded again"
+  game_args=()
+}
+
 # Two short games left with Escape in the same private HOME: each end screen
 # shows the best score and the game's place, the prompt comes once the five
 # seconds are over, and `rerador --scores` lists both, the earlier of the two

@@ -277,7 +277,7 @@ TEST_F(Reradortor, ShotFromTheKeyboardHitsTheTargetAndRestoresThePlayer)
     cannon->cooldown = 0;
     perso->energy = 500;
     key[KEY_LSHIFT] = 1;
-    ASSERT_EQ(get_keypress(), RESULT_CONTINUE);
+    ASSERT_EQ(keyboard_commands_now(), RESULT_CONTINUE);
     ASSERT_EQ(wave->active, 1);
     key[KEY_LSHIFT] = 0;
 

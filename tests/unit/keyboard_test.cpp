@@ -36,7 +36,7 @@ TEST_F(Keyboard, EscapeLeavesAndNothingElseHappens)
         key[k] = 1;
     }
     BoxAnswer enter(KEY_ENTER);
-    EXPECT_EQ(get_keypress(), RESULT_LEAVE);
+    EXPECT_EQ(keyboard_commands_now(), RESULT_LEAVE);
     EXPECT_EQ(perso->x, 295u);
     EXPECT_EQ(perso->y, 100u);
     EXPECT_EQ(perso->energy, 1000);
@@ -72,7 +72,7 @@ TEST_F(Keyboard, ArrowKeysMoveAndOppositeKeysBothApply)
         perso->y = 200;
         perso->energy = 1000;
         perso->speed = 15.0f;
-        EXPECT_EQ(get_keypress(), RESULT_CONTINUE) << row.name;
+        EXPECT_EQ(keyboard_commands_now(), RESULT_CONTINUE) << row.name;
         EXPECT_EQ(perso->x, row.x) << row.name;
         EXPECT_EQ(perso->y, row.y) << row.name;
         EXPECT_EQ(perso->energy, row.energy) << row.name;
@@ -87,7 +87,7 @@ TEST_F(Keyboard, HoldingSpaceInTheFloodFillsOneUnitPerTick)
     // The flood drops on the first scoop and on every fifth after it.
     const std::int32_t drop_after[] = {1, 1, 1, 1, 1, 2, 2, 2, 2, 2, 3, 3};
     for (int scoop = 1; scoop <= 12; ++scoop) {
-        get_keypress();
+        keyboard_commands_now();
         EXPECT_EQ(bucket->content, scoop);
         EXPECT_EQ(flooding_rerador->level, level - drop_after[scoop - 1]) << "scoop " << scoop;
         EXPECT_NE(perso->flags & FLAG_SPEED_DIRTY, 0u);
@@ -118,7 +118,7 @@ TEST_F(Keyboard, FillingNeedsRoomFloodAndNoDump)
         perso->x = row.x;
         perso->y = row.y;
         perso->flags = row.flags;
-        get_keypress();
+        keyboard_commands_now();
         EXPECT_EQ(bucket->content, row.content_after) << row.name;
     }
 }
@@ -144,7 +144,7 @@ TEST_F(Keyboard, EmptyingAtTheDumpScoresAndFeedsTheTank)
         bucket->content = row.content;
         troll_rerador->level = row.tank;
         perso->flags = row.flags;
-        get_keypress();
+        keyboard_commands_now();
         EXPECT_EQ(bucket->content, row.content_after) << row.name;
         EXPECT_EQ(troll_rerador->level, row.tank_after) << row.name;
         EXPECT_EQ(score, row.score_after) << row.name;
@@ -156,22 +156,22 @@ TEST_F(Keyboard, OnePressNeverBothFillsAndEmpties)
     // Filled in the flood, then carried to the dump with Space still held.
     stand_in_flood();
     key[KEY_SPACE] = 1;
-    get_keypress();
+    keyboard_commands_now();
     ASSERT_EQ(bucket->content, 1);
     stand_at_dump();
-    get_keypress();
+    keyboard_commands_now();
     EXPECT_EQ(bucket->content, 1) << "the press that filled does not empty";
 
     key[KEY_SPACE] = 0;
-    get_keypress();
+    keyboard_commands_now();
     EXPECT_EQ(perso->flags & (FLAG_FILLED | FLAG_EMPTIED), 0u);
     key[KEY_SPACE] = 1;
-    get_keypress();
+    keyboard_commands_now();
     EXPECT_EQ(bucket->content, 0) << "a new press empties";
 
     bucket->content = 5;
     stand_in_flood();
-    get_keypress();
+    keyboard_commands_now();
     EXPECT_EQ(bucket->content, 5) << "the press that emptied does not fill";
 }
 
@@ -201,7 +201,7 @@ TEST_F(Keyboard, EatingRestoresEnergyAndEverySecondBiteLowersTheFlood)
         perso->stomach_room = row.room;
         perso->energy = row.energy;
         perso->flags = row.flags;
-        get_keypress();
+        keyboard_commands_now();
         EXPECT_EQ(perso->energy, row.energy_after) << row.name;
         EXPECT_EQ(flooding_rerador->level, row.level_after) << row.name;
         EXPECT_EQ(perso->stomach_room, row.room_after) << row.name;
@@ -228,7 +228,7 @@ TEST_F(Keyboard, AimingStaysWithinAHalfTurn)
             key[k] = 1;
         }
         cannon->angle = row.angle;
-        get_keypress();
+        keyboard_commands_now();
         EXPECT_EQ(cannon->angle, row.after) << "from " << row.angle;
     }
 }
@@ -237,10 +237,10 @@ TEST_F(Keyboard, ShiftFiresOnlyWhenReloaded)
 {
     key[KEY_LSHIFT] = 1;
     cannon->cooldown = 1;
-    get_keypress();
+    keyboard_commands_now();
     EXPECT_EQ(wave->active, 0);
     cannon->cooldown = 0;
-    get_keypress();
+    keyboard_commands_now();
     EXPECT_EQ(wave->active, 1);
     EXPECT_EQ(cannon->cooldown, 300);
 }
@@ -249,13 +249,13 @@ TEST_F(Keyboard, PKeyPausesForAsLongAsItIsHeld)
 {
     BoxAnswer enter(KEY_ENTER);
     key[KEY_P] = 1;
-    get_keypress();
+    keyboard_commands_now();
     EXPECT_EQ(enter.shown(), 1);
-    get_keypress();
+    keyboard_commands_now();
     EXPECT_EQ(enter.shown(), 2) << "P still held opens the pause again";
     key[KEY_P] = 0;
     key[KEY_ENTER] = 0;
-    get_keypress();
+    keyboard_commands_now();
     EXPECT_EQ(enter.shown(), 2);
 }
 
@@ -268,7 +268,7 @@ TEST_F(Keyboard, EachPressOfTheToggledPauseKeyPausesOnce)
     for (std::size_t tick = 0; tick < sizeof pause_key_by_tick; ++tick) {
         key[KEY_PAUSE] = pause_key_by_tick[tick];
         key[KEY_ENTER] = 0;
-        get_keypress();
+        keyboard_commands_now();
         EXPECT_EQ(enter.shown(), shown_by_tick[tick]) << "tick " << tick;
     }
 }
@@ -278,10 +278,10 @@ TEST_F(Keyboard, EnterHeldWhenThePauseEndsEatsInTheNextTick)
     BoxAnswer enter(KEY_ENTER);
     stand_in_flood();
     key[KEY_P] = 1;
-    get_keypress();
+    keyboard_commands_now();
     ASSERT_EQ(enter.shown(), 1);
     EXPECT_EQ(perso->stomach_room, 50) << "the pause comes after eating";
     key[KEY_P] = 0;
-    get_keypress();
+    keyboard_commands_now();
     EXPECT_EQ(perso->stomach_room, 49);
 }

@@ -29,7 +29,7 @@ void run_ticks(int count)
 {
     for (int i = 0; i < count; ++i) {
         key[KEY_ENTER] = 0;  // the box's answer lasts one tick
-        get_keypress();
+        keyboard_commands_now();
         rest(10);
     }
 }

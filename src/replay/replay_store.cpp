@@ -1,0 +1,113 @@
+#include "replay/replay_store.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "store/safe_file.h"
+
+namespace rerador::replay {
+
+namespace {
+
+bool ends_with(const std::string& text, const std::string& tail)
+{
+    return text.size() > tail.size() &&
+           text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+// The recordings in FOLDER, oldest first: their names start with the date
+// and time the game ended, so the name's order is their age.
+std::vector<std::string> recordings_in(const std::string& folder)
+{
+    std::vector<std::string> names;
+    DIR* dir = opendir(folder.c_str());
+    if (dir == nullptr) {
+        return names;
+    }
+    while (const dirent* entry = readdir(dir)) {
+        const std::string name = entry->d_name;
+        if (ends_with(name, REPLAY_SUFFIX)) {
+            names.push_back(name);
+        }
+    }
+    closedir(dir);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+void prune(const std::string& folder, const std::vector<std::string>& keep)
+{
+    std::vector<std::string> prunable;
+    for (const std::string& name : recordings_in(folder)) {
+        const std::string stem = name.substr(0, name.size() - std::strlen(REPLAY_SUFFIX));
+        if (std::find(keep.begin(), keep.end(), stem) == keep.end()) {
+            prunable.push_back(name);
+        }
+    }
+    for (std::size_t i = 0; i + KEPT_REPLAYS < prunable.size(); ++i) {
+        std::remove((folder + "/" + prunable[i]).c_str());
+    }
+}
+
+}  // namespace
+
+std::string replays_folder()
+{
+    const std::string data = store::data_folder();
+    return data.empty() ? data : data + "/replays";
+}
+
+bool load(const std::string& path, Replay& replay, std::string& error)
+{
+    // A named pipe or a device would block or never end: only a plain file is read.
+    struct stat info {};
+    if (stat(path.c_str(), &info) != 0) {
+        error = path + ": " + std::strerror(errno);
+        return false;
+    }
+    if (!S_ISREG(info.st_mode)) {
+        error = path + ": not a file";
+        return false;
+    }
+    std::string bytes;
+    std::string why;
+    switch (store::read_file(path, MAX_FILE_BYTES, bytes, why)) {
+        case store::ReadResult::ok:
+            break;
+        case store::ReadResult::missing:
+            error = path + ": no such file";
+            return false;
+        case store::ReadResult::too_large:
+            error = path + ": larger than any recorded game";
+            return false;
+        case store::ReadResult::failed:
+            error = why;
+            return false;
+    }
+    if (!decode(bytes, replay, why)) {
+        error = path + ": " + why;
+        return false;
+    }
+    return true;
+}
+
+std::string save(const std::string& folder, const std::string& name, const Replay& replay,
+                 const std::vector<std::string>& keep, std::string& error)
+{
+    if (!store::make_folders(folder, error)) {
+        return "";
+    }
+    const std::string path = folder + "/" + name + REPLAY_SUFFIX;
+    if (!store::write_file_atomically(path, encode(replay), error)) {
+        return "";
+    }
+    prune(folder, keep);
+    return path;
+}
+
+}  // namespace rerador::replay
