@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "clocks.h"
+#include "tick_result.h"
 
 namespace rerador {
 
@@ -24,9 +25,9 @@ int run();
 // Returns 0, or 1 when the world could not be set up.
 int game();
 // The catch-up loop of one game, until a tick reports an end; returns that result.
-int play();
+TickResult play();
 // One logic tick: the world step, then the keyboard unless the step ended the game.
-int main_loop();
+TickResult main_loop();
 
 void increment_game_spd_counter();
 void fps_timer();

@@ -46,7 +46,7 @@ bool enter_graphics_mode()
 int play_filled_world()
 {
     start_clocks();
-    const int result = play();
+    const TickResult result = play();
     stop_clocks();
 
     std::puts("Bringing gameover screen.");
@@ -54,7 +54,7 @@ int play_filled_world()
     if (close_requested) {
         return 0;  // the window was closed: leave at once, no end screen
     }
-    if (result == RESULT_DEFEAT) {
+    if (result == TickResult::defeat) {
         defeat_screen();
     } else {
         leave_screen();

@@ -11,7 +11,7 @@ using Dumps = World;
 TEST_F(Dumps, FirstSwitchComesOnTheHundredAndFiftiethWorldStep)
 {
     for (int step = 1; step <= 149; ++step) {
-        ASSERT_EQ(move_everyone(), 0);
+        ASSERT_EQ(move_everyone(), TickResult::go_on);
         ++cyclecount;
         ASSERT_EQ(dump->active, 1) << "step " << step;
     }

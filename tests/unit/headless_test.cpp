@@ -93,9 +93,9 @@ protected:
         install_headless_seams(CLOCK_START);
         std::vector<std::string> states;
         for (int t = 0; t < ticks; ++t) {
-            const int result = run_tick(next());
+            const TickResult result = run_tick(next());
             states.push_back(format_state());
-            if (result != RESULT_CONTINUE) {
+            if (result != TickResult::go_on) {
                 break;
             }
         }
@@ -142,10 +142,10 @@ TEST_F(Headless, SameSeedSameGame)
 
 TEST_F(Headless, TickAdvancesCyclecountUnlessItEndsTheGame)
 {
-    EXPECT_EQ(run_tick({}), RESULT_CONTINUE);
-    EXPECT_EQ(run_tick({KEY_LEFT}), RESULT_CONTINUE);
+    EXPECT_EQ(run_tick({}), TickResult::go_on);
+    EXPECT_EQ(run_tick({KEY_LEFT}), TickResult::go_on);
     EXPECT_EQ(cyclecount, 2);
-    EXPECT_EQ(run_tick({KEY_ESC, KEY_SPACE}), RESULT_LEAVE);
+    EXPECT_EQ(run_tick({KEY_ESC, KEY_SPACE}), TickResult::leave);
     EXPECT_EQ(cyclecount, 2);
 }
 
@@ -160,7 +160,7 @@ TEST_F(Headless, WallClockRunsWithTheTicks)
 
 TEST_F(Headless, BoxScreensAreAnsweredWithEnter)
 {
-    EXPECT_EQ(victory_screen(), RESULT_CONTINUE);
+    EXPECT_EQ(victory_screen(), TickResult::go_on);
     EXPECT_TRUE(key[KEY_ENTER]);
     cannon_splash();
     EXPECT_EQ(boxes_answered(), 2);

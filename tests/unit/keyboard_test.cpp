@@ -36,7 +36,7 @@ TEST_F(Keyboard, EscapeLeavesAndNothingElseHappens)
         key[k] = 1;
     }
     BoxAnswer enter(KEY_ENTER);
-    EXPECT_EQ(get_keypress(), RESULT_LEAVE);
+    EXPECT_EQ(get_keypress(), TickResult::leave);
     EXPECT_EQ(perso->x, 295u);
     EXPECT_EQ(perso->y, 100u);
     EXPECT_EQ(perso->energy, 1000);
@@ -72,7 +72,7 @@ TEST_F(Keyboard, ArrowKeysMoveAndOppositeKeysBothApply)
         perso->y = 200;
         perso->energy = 1000;
         perso->speed = 15.0f;
-        EXPECT_EQ(get_keypress(), RESULT_CONTINUE) << row.name;
+        EXPECT_EQ(get_keypress(), TickResult::go_on) << row.name;
         EXPECT_EQ(perso->x, row.x) << row.name;
         EXPECT_EQ(perso->y, row.y) << row.name;
         EXPECT_EQ(perso->energy, row.energy) << row.name;

@@ -121,9 +121,11 @@ TEST_F(WorldStep, DefeatByEnergyOrFlood)
     struct Case {
         std::int16_t energy;
         std::int32_t level;
-        int result;
+        TickResult result;
     } const table[] = {
-        {1000, 434, 0}, {1000, 435, 1}, {0, 200, 1}, {-3, 200, 1}, {1, 200, 0},
+        {1000, 434, TickResult::go_on}, {1000, 435, TickResult::defeat},
+        {0, 200, TickResult::defeat},   {-3, 200, TickResult::defeat},
+        {1, 200, TickResult::go_on},
     };
     for (const Case& row : table) {
         cyclecount = QUIET_TICK;
@@ -174,12 +176,12 @@ TEST_F(WorldStep, VictoryAboveThirtyTwoThousandShowsOnce)
         const char* name;
         std::int32_t score;
         int answer;
-        int result;
+        TickResult result;
         int shown;
     } const table[] = {
-        {"exactly 32000", 32000, KEY_ENTER, 0, 0},
-        {"32001, go on", 32001, KEY_ENTER, 0, 1},
-        {"32001, leave", 32001, KEY_ESC, 2, 1},
+        {"exactly 32000", 32000, KEY_ENTER, TickResult::go_on, 0},
+        {"32001, go on", 32001, KEY_ENTER, TickResult::go_on, 1},
+        {"32001, leave", 32001, KEY_ESC, TickResult::victory_leave, 1},
     };
     for (const Case& row : table) {
         BoxAnswer answer(row.answer);
@@ -191,7 +193,7 @@ TEST_F(WorldStep, VictoryAboveThirtyTwoThousandShowsOnce)
         EXPECT_EQ(answer.shown(), row.shown) << row.name;
         EXPECT_EQ(game_ended, row.shown) << row.name;
         release_all_keys();
-        EXPECT_EQ(move_everyone(), 0) << row.name << ": no second victory";
+        EXPECT_EQ(move_everyone(), TickResult::go_on) << row.name << ": no second victory";
         EXPECT_EQ(answer.shown(), row.shown) << row.name;
     }
 }
@@ -202,7 +204,7 @@ TEST_F(WorldStep, DefeatWinsOverVictory)
     use_cannon = 1;
     score = 32001;
     perso->energy = 0;
-    EXPECT_EQ(move_everyone(), 1);
+    EXPECT_EQ(move_everyone(), TickResult::defeat);
     EXPECT_EQ(enter.shown(), 0);
     EXPECT_EQ(game_ended, 0);
 }

@@ -74,7 +74,7 @@ TEST_F(Loop, DueTicksRunBackToBackAndTheEndingTickDrawsNoFrame)
         fps_counter = 0;
         game_spd_counter = due;
 
-        EXPECT_EQ(play(), RESULT_LEAVE);
+        EXPECT_EQ(play(), TickResult::leave);
 
         ASSERT_EQ(yields.size(), 1u);
         EXPECT_EQ(yields[0].cyclecount, due);
@@ -117,7 +117,7 @@ TEST_F(Loop, ABacklogDrainsWithTheClocksRunning)
         key[KEY_ESC] = 1;
     });
     start_clocks();
-    EXPECT_EQ(play(), RESULT_LEAVE);
+    EXPECT_EQ(play(), TickResult::leave);
     stop_clocks();
     stall.join();
 
