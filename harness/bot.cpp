@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "layout.h"
 #include "tuning.h"
 #include "world.h"
 
@@ -19,7 +20,6 @@ namespace {
 // reached from the hint panel, and how a shot flies and when it ends by
 // watching it: the reach and box in tuning.h.
 constexpr std::int32_t PLAYER_MIN_Y = 2;  // px: the top wall
-constexpr std::int32_t BAR_FULL = 100;    // px: every bar's full width
 
 // How the bot plays.
 constexpr std::int32_t ZONE_MARGIN = 4;        // px kept from a zone's edge against drift
@@ -99,7 +99,7 @@ void choose_errand(const Sight& s, BotMemory& m)
 {
     if (!m.emptying && s.bucket_content == 0 && in_flood(s) && s.air_bar <= AIR_LEAVE_BAR) {
         m.catching_breath = true;
-    } else if (s.air_bar >= BAR_FULL) {
+    } else if (s.air_bar >= BAR_W) {
         m.catching_breath = false;
     }
     if (m.fill_goal == 0) {
@@ -203,7 +203,7 @@ void man_cannon(const Sight& s, BotMemory& m, BotKeys& k)
     k.aim_up = s.cannon_angle < m.aim_angle;
     k.aim_down = s.cannon_angle > m.aim_angle;
     const bool aimed = s.cannon_angle == m.aim_angle;
-    if (!aimed || s.cannon_bar < BAR_FULL || m.await_target_move || m.shot_on_way) {
+    if (!aimed || s.cannon_bar < BAR_W || m.await_target_move || m.shot_on_way) {
         return;
     }
     if (m.fire_delay < 0) {
@@ -229,12 +229,12 @@ Sight look()
     s.right_dump_open = dump->active != 0;
     s.bucket_content = bucket->content;
     s.bucket_capacity = bucket->capacity;
-    s.energy_bar = perso->energy / 10;
-    s.air_bar = perso->air / 3;
+    s.energy_bar = perso->energy / ENERGY_PER_PX;
+    s.air_bar = perso->air / AIR_PER_PX;
     s.stomach_room = perso->stomach_room;
     s.cannon_shown = use_cannon != 0;
     s.cannon_angle = cannon->angle;
-    s.cannon_bar = BAR_FULL - cannon->cooldown / 3;
+    s.cannon_bar = BAR_W - cannon->cooldown / COOLDOWN_PER_PX;
     s.wave_shown = wave->active != 0;
     s.target_x = target->x;
     s.target_y = target->y;
