@@ -13,14 +13,14 @@ protected:
     // In the flood, away from both dumps.
     void stand_in_flood()
     {
-        perso->x = 295;
+        perso->x = PERSO_START_X;
         perso->y = 100;
     }
     // At the open right-hand dump, out of the flood.
     void stand_at_dump()
     {
-        perso->x = 523;
-        perso->y = 350;
+        perso->x = DUMP_RIGHT_X;
+        perso->y = PERSO_START_Y;
     }
 };
 
@@ -108,7 +108,7 @@ TEST_F(Keyboard, FillingNeedsRoomFloodAndNoDump)
         {"bucket full", 300, 200, 295, 100, 0, 300},
         {"out of the flood", 0, 200, 295, 300, 0, 0},
         {"flood at 0", 0, 0, 295, 0, 0, 0},
-        {"in the flood at the dump", 0, 400, 523, 350, 0, 0},
+        {"in the flood at the dump", 0, 400, DUMP_RIGHT_X, PERSO_START_Y, 0, 0},
         {"this press has emptied", 0, 200, 295, 100, FLAG_EMPTIED, 0},
     };
     key[KEY_SPACE] = 1;

@@ -35,11 +35,12 @@ TEST_F(WorldStep, RoundingMovesAtMostOnePixelPerAxisWithinTheLimits)
         {"a half to the left moves", 10, 200, -0.5f, 0, 9, 200, 0.5f, 0},
         {"a half to the right waits", 10, 200, 0.5f, 0, 10, 200, 0.5f, 0},
         {"more than a pixel moves one", 10, 200, 2.6f, 0, 11, 200, 1.6f, 0},
-        {"right edge may still step", 588, 200, 0.6f, 0, 589, 200, -0.4f, 0},
-        {"right edge blocks", 589, 200, 0.6f, 0, 589, 200, 0.6f, 0},
+        {"right edge may still step", PERSO_MAX_X - 1, 200, 0.6f, 0, PERSO_MAX_X, 200, -0.4f, 0},
+        {"right edge blocks", PERSO_MAX_X, 200, 0.6f, 0, PERSO_MAX_X, 200, 0.6f, 0},
         {"top edge blocks", 10, 0, 0, -0.9f, 10, 0, 0, -0.9f},
-        {"bottom edge may still step", 10, 347, 0, 0.7f, 10, 348, 0, -0.3f},
-        {"bottom edge blocks", 10, 348, 0, 0.7f, 10, 348, 0, 0.7f},
+        {"bottom edge may still step", 10, PERSO_LOWEST_Y - 1, 0, 0.7f, 10, PERSO_LOWEST_Y, 0,
+         -0.3f},
+        {"bottom edge blocks", 10, PERSO_LOWEST_Y, 0, 0.7f, 10, PERSO_LOWEST_Y, 0, 0.7f},
     };
     for (const Case& row : table) {
         perso->x = row.x;
@@ -56,8 +57,8 @@ TEST_F(WorldStep, RoundingMovesAtMostOnePixelPerAxisWithinTheLimits)
 
 TEST_F(WorldStep, WaveIsRoundedOnlyInFlightAndWithItsOwnLimits)
 {
-    wave->x = 648;
-    wave->y = 448;
+    wave->x = FIELD_RIGHT_LIMIT;
+    wave->y = FIELD_BOTTOM_LIMIT;
     wave->fx = 0.7f;
     wave->fy = 0.7f;
     round_integer_coordinates();
@@ -113,7 +114,7 @@ TEST_F(WorldStep, TankSurfaceFollowsItsLevel)
     troll_rerador->y = 0;
     cyclecount = QUIET_TICK;
     move_everyone();
-    EXPECT_EQ(troll_rerador->y, 450 - 123);
+    EXPECT_EQ(troll_rerador->y, TANK_BOTTOM - 123);
 }
 
 TEST_F(WorldStep, DefeatByEnergyOrFlood)
@@ -179,9 +180,9 @@ TEST_F(WorldStep, VictoryAboveThirtyTwoThousandShowsOnce)
         TickResult result;
         int shown;
     } const table[] = {
-        {"exactly 32000", 32000, KEY_ENTER, TickResult::go_on, 0},
-        {"32001, go on", 32001, KEY_ENTER, TickResult::go_on, 1},
-        {"32001, leave", 32001, KEY_ESC, TickResult::victory_leave, 1},
+        {"exactly 32000", VICTORY_SCORE, KEY_ENTER, TickResult::go_on, 0},
+        {"32001, go on", VICTORY_SCORE + 1, KEY_ENTER, TickResult::go_on, 1},
+        {"32001, leave", VICTORY_SCORE + 1, KEY_ESC, TickResult::victory_leave, 1},
     };
     for (const Case& row : table) {
         BoxAnswer answer(row.answer);
