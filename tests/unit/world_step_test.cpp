@@ -141,12 +141,12 @@ TEST_F(WorldStep, DefeatByEnergyOrFlood)
 TEST_F(WorldStep, UnlockAboveEightThousandAndTheCannonRunsFromTheNextStep)
 {
     BoxAnswer enter(KEY_ENTER);
-    score = 8000;
+    score = UNLOCK_SCORE;
     move_everyone();
     EXPECT_EQ(use_cannon, 0);
     EXPECT_EQ(enter.shown(), 0);
 
-    score = 8001;
+    score = UNLOCK_SCORE + 1;
     move_everyone();
     EXPECT_EQ(use_cannon, 1);
     EXPECT_EQ(enter.shown(), 1);
@@ -203,7 +203,7 @@ TEST_F(WorldStep, DefeatWinsOverVictory)
 {
     BoxAnswer enter(KEY_ENTER);
     use_cannon = 1;
-    score = 32001;
+    score = VICTORY_SCORE + 1;
     perso->energy = 0;
     EXPECT_EQ(move_everyone(), TickResult::defeat);
     EXPECT_EQ(enter.shown(), 0);
