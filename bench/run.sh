@@ -24,7 +24,7 @@ exec 3>"$work/display"
 Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 2>/dev/null &
 xvfb_pid=$!
 for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
-export DISPLAY=:$(head -n1 "$work/display") HOME=$work/home
+export DISPLAY=:$(head -n1 "$work/display") HOME=$work/home XDG_DATA_HOME=$work/home/.local/share
 
 cd "$build/data"
 for yield in rest0 rest1; do

@@ -131,10 +131,11 @@ inline Outcome run_in_child(const std::string& dir, std::chrono::milliseconds li
 }
 
 // Starts program in cwd with the given environment changes: "NAME=value"
-// sets, a bare "NAME" unsets.
+// sets, a bare "NAME" unsets; and with ARGS as its arguments.
 inline Outcome run_program(const std::string& program, const std::string& cwd,
                            const std::vector<std::string>& env_changes,
-                           std::chrono::milliseconds limit, const std::string& capture_dir)
+                           std::chrono::milliseconds limit, const std::string& capture_dir,
+                           const std::vector<std::string>& args = {})
 {
     return detail::fork_captured(capture_dir, limit, [&] {
         for (const std::string& change : env_changes) {
@@ -149,8 +150,13 @@ inline Outcome run_program(const std::string& program, const std::string& cwd,
             std::perror("chdir");
             _exit(126);
         }
-        execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
-        std::perror("execl");
+        std::vector<char*> argv = {const_cast<char*>(program.c_str())};
+        for (const std::string& arg : args) {
+            argv.push_back(const_cast<char*>(arg.c_str()));
+        }
+        argv.push_back(nullptr);
+        execv(program.c_str(), argv.data());
+        std::perror("execv");
         _exit(126);
     });
 }

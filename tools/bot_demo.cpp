@@ -16,6 +16,7 @@
 
 #include "bot.h"
 #include "display.h"
+#include "record_game.h"
 #include "seams.h"
 #include "shell.h"
 
@@ -69,6 +70,7 @@ int main(int argc, char** argv)
     memory = &bot;
     rerador::before_tick = bot_turn;
     rerador::wait_for_keys = read_then_press;
+    rerador::keep_best_games = false;  // the bot's games are not the player's
     return rerador::run();
 }
 END_OF_MAIN()

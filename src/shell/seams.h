@@ -19,8 +19,9 @@ extern std::time_t (*wall_clock)();
 extern void (*wait_for_keys)(std::initializer_list<int> keys);
 
 // View (screens.cpp): how an end screen waits: five seconds in which no key
-// counts, then until a key is typed (one typed meanwhile counts at once).
-extern void (*wait_for_typed_key)();
+// counts, then WHEN_TIME_IS_UP draws the prompt, then until a key is typed
+// (one typed meanwhile counts at once).
+extern void (*wait_for_typed_key)(void (*when_time_is_up)());
 
 // Shell (loop.cpp): how the loop gives the processor back between ticks.
 extern void (*yield_processor)();

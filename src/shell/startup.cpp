@@ -6,6 +6,7 @@
 
 #include "display.h"
 #include "game.h"
+#include "record_game.h"
 #include "shell.h"
 #include "tuning.h"
 #include "world.h"
@@ -45,12 +46,14 @@ bool enter_graphics_mode()
 // Plays the filled world until its end, then shows the end screen.
 int play_filled_world()
 {
+    start_game_record();
     start_clocks();
     const TickResult result = play();
     stop_clocks();
 
     std::puts("Bringing gameover screen.");
     std::fflush(stdout);
+    record_finished_game(result);
     if (close_requested) {
         return 0;  // the window was closed: leave at once, no end screen
     }

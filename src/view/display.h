@@ -3,6 +3,8 @@
 // never writes it.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <initializer_list>
 
 #include "modal_screens.h"
@@ -26,6 +28,16 @@ int display_statistics();
 // End screens, shown once the clocks are stopped.
 int leave_screen();
 int defeat_screen();
+
+// What the end screens show below their summary: the best score so far and,
+// when this game entered the best games, its place. Set by the shell before
+// the screen; nothing is shown while `known` is false.
+struct BestShown {
+    bool known = false;
+    std::int32_t best_score = 0;
+    std::size_t place = 0;  // [1, 10], or 0: not in the table
+};
+extern BestShown best_shown;
 
 // The frame every box screen shares: with the clocks stopped, clear the key
 // buffer, draw the box on the visible screen and its texts, wait until one

@@ -29,6 +29,13 @@ constexpr int PRESS_ENTER_X = 266;
 constexpr int PRESS_ENTER_Y = 400;
 constexpr int LEAVE_LINE_X = 200;  // the leave screen's line, drawn from the left
 
+// Below the end screens' summary line, centred on SCREEN_CENTRE_X: the best score, this
+// game's place, and the prompt once the five seconds are over.
+constexpr int END_BEST_Y = 330;
+constexpr int END_PLACE_Y = 340;
+constexpr int END_PROMPT_Y = 400;
+constexpr int COLOUR_PROMPT = 7;  // a quiet grey: the prompt only says the screen waits
+
 // The troll's side, right of the field: the face in the bottom-right corner,
 // cut off by the screen's edges, and the tank's meal line with its texts.
 constexpr int TROLL_FACE_X = 655;

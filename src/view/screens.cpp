@@ -67,14 +67,42 @@ void begin_end_screen()
     centred("Game over", TITLE_Y);
 }
 
-// Five seconds in which no key counts, then until a key is typed; keys typed
-// meanwhile stay in the buffer and end the screen as soon as the time is up.
-void wait_end_screen()
+// The best score so far and this game's place among the best, when known.
+void draw_best_lines()
+{
+    if (!best_shown.known) {
+        return;
+    }
+    textprintf_centre_ex(screen, font, SCREEN_CENTRE_X, END_BEST_Y, COLOUR_WHITE, TRANSPARENT_TEXT,
+                         "Best score: %i", best_shown.best_score);
+    if (best_shown.place == 1) {
+        textout_centre_ex(screen, font, "New best!", SCREEN_CENTRE_X, END_PLACE_Y, COLOUR_WHITE,
+                          TRANSPARENT_TEXT);
+    } else if (best_shown.place > 1) {
+        textprintf_centre_ex(screen, font, SCREEN_CENTRE_X, END_PLACE_Y, COLOUR_WHITE,
+                             TRANSPARENT_TEXT, "Place %i among the best games.",
+                             static_cast<int>(best_shown.place));
+    }
+}
+
+void draw_key_prompt()
+{
+    textout_centre_ex(screen, font, "Press a key.", SCREEN_CENTRE_X, END_PROMPT_Y, COLOUR_PROMPT,
+                      TRANSPARENT_TEXT);
+}
+
+// Five seconds in which no key counts, then the prompt, then until a key is
+// typed; keys typed meanwhile stay in the buffer and end the screen as soon
+// as the time is up.
+void wait_end_screen(void (*when_time_is_up)())
 {
     using clock = std::chrono::steady_clock;
     const auto until = clock::now() + std::chrono::milliseconds(END_SCREEN_MIN_MS);
     while (clock::now() < until && !close_requested) {
         rest(END_SCREEN_SLEEP_MS);
+    }
+    if (!close_requested) {
+        when_time_is_up();
     }
     while (!keypressed() && !close_requested) {
         rest(END_SCREEN_POLL_MS);
@@ -85,7 +113,8 @@ void wait_end_screen()
 
 // Declared with the other seams in seams.h.
 void (*wait_for_keys)(std::initializer_list<int> keys) = poll_keys;
-void (*wait_for_typed_key)() = wait_end_screen;
+void (*wait_for_typed_key)(void (*when_time_is_up)()) = wait_end_screen;
+BestShown best_shown;
 
 void show_box(void (*draw_texts)(), std::initializer_list<int> keys)
 {
@@ -156,7 +185,8 @@ int leave_screen()
     begin_end_screen();
     textprintf_ex(screen, font, LEAVE_LINE_X, TEXT_Y + LINE_H, COLOUR_WHITE, TRANSPARENT_TEXT,
                   "Left game after %i seconds. You made %i points.", nb_fps_cycles.load(), score);
-    wait_for_typed_key();
+    draw_best_lines();
+    wait_for_typed_key(draw_key_prompt);
     return 0;
 }
 
@@ -167,7 +197,8 @@ int defeat_screen()
         screen, font, SCREEN_CENTRE_X, TEXT_Y + LINE_H, COLOUR_WHITE, TRANSPARENT_TEXT,
         "You were defeated by that damn Rerador factory after %i seconds, with a score of %i.",
         nb_fps_cycles.load(), score);
-    wait_for_typed_key();
+    draw_best_lines();
+    wait_for_typed_key(draw_key_prompt);
     return 0;
 }
 

@@ -36,10 +36,12 @@ protected:
         test_process::remove_tree(dir_);
     }
 
-    Outcome start_game(const std::string& cwd, std::vector<std::string> env)
+    Outcome start_game(const std::string& cwd, std::vector<std::string> env,
+                       const std::vector<std::string>& args = {})
     {
         env.push_back("HOME=" + home_);
-        return test_process::run_program(RERADOR_BINARY, cwd, env, GAME_LIMIT, dir_);
+        env.push_back("XDG_DATA_HOME=" + home_ + "/.local/share");
+        return test_process::run_program(RERADOR_BINARY, cwd, env, GAME_LIMIT, dir_, args);
     }
 
     std::string dir_;
@@ -76,6 +78,44 @@ TEST_F(NoDisplay, OneLineAndStatusOne)
         EXPECT_EQ(test_process::count_lines(outcome.err), 1) << outcome.err;
         EXPECT_EQ(outcome.err.back(), '\n');
         EXPECT_NE(outcome.err.find("display"), std::string::npos) << outcome.err;
+    }
+}
+
+// `rerador --scores` needs no display: it prints the table, or says that there
+// are no games, or why the table cannot be known, in one line.
+TEST_F(NoDisplay, ScoresPrintsTheTable)
+{
+    const std::string folder = home_ + "/.local/share/rerador";
+    const std::string table = folder + "/best-games.txt";
+    struct Case {
+        const char* name;
+        const char* contents;  // nullptr: no table yet
+        int status;
+        std::string out;
+        int error_lines;
+    };
+    const Case cases[] = {
+        {"no games yet", nullptr, 0, "No games recorded yet.\n", 0},
+        {"one game", "rerador best games 1\n4211 95 escape no 2026-12-14T12:21:54+0100 g1\n", 0,
+         "Place  Score  Seconds  Ended  Date\n"
+         "    1   4211       95  left   2026-12-14 12:21\n",
+         0},
+        {"a damaged table, set aside", "rerador best games 1\n4211 95 esc", 0,
+         "No games recorded yet.\n", 1},
+        {"a newer format, left alone", "rerador best games 2\n", 1, "", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test_process::remove_tree(home_ + "/.local");
+        if (c.contents != nullptr) {
+            ASSERT_EQ(std::system(("mkdir -p '" + folder + "'").c_str()), 0);
+            std::ofstream(table) << c.contents;
+        }
+        const Outcome outcome = start_game(dir_, {"DISPLAY"}, {"--scores"});
+        ASSERT_TRUE(outcome.exited) << describe(outcome);
+        EXPECT_EQ(outcome.status, c.status);
+        EXPECT_EQ(outcome.out, c.out);
+        EXPECT_EQ(test_process::count_lines(outcome.err), c.error_lines) << outcome.err;
     }
 }
 

@@ -23,6 +23,7 @@ readonly BLACK="0 0 0"          # 0
 readonly BLUE="0 0 170"         # 1
 readonly GREEN="0 170 0"        # 2
 readonly RED="170 0 0"          # 4
+readonly GREY="170 170 170"     # 7
 readonly CYAN="125 255 255"     # 76
 readonly POOL_SURFACE="113 69 56"  # 137
 readonly STOMACH_FRAME="65 0 16"   # 183
@@ -70,11 +71,13 @@ stop_x() {
 }
 
 # Starts the game exactly as the README's play command does: from its data
-# folder, no arguments; with a fresh HOME so no stray allegro.cfg counts.
+# folder, no arguments; with a fresh HOME so no stray allegro.cfg counts, and
+# the best games it records stay in it.
 # Extra arguments change its environment, as env(1) takes them.
 start_game() {
   mkdir -p "$work/home"
-  (cd "$RERADOR_DATA" && exec env "$@" HOME="$work/home" "$RERADOR_GAME" \
+  (cd "$RERADOR_DATA" && exec env "$@" HOME="$work/home" \
+      XDG_DATA_HOME="$work/home/.local/share" "$RERADOR_GAME" \
       >"$work/stdout" 2>"$work/stderr") &
   game_pid=$!
   game_status=

@@ -359,3 +359,60 @@ scenario_close_button() {
       fail "close during $moment: standard output: $(game_stdout)"
   done
 }
+
+# Two short games left with Escape in the same private HOME: each end screen
+# shows the best score and the game's place, the prompt comes once the five
+# seconds are over, and `rerador --scores` lists both, the earlier of the two
+# equal scores first.
+scenario_best_games() {
+  start_x
+  local game played place
+  local -a seconds_played
+  for game in 1 2; do
+    note "game $game"
+    start_game
+    wait_window
+    # The first game lasts a few seconds more, so that the list tells them apart.
+    [ "$game" = 2 ] || sleep 2.5
+    press Escape
+    wait_for_line "Bringing gameover screen." 5
+    local shown_ms
+    shown_ms=$(now_ms)
+    sleep 0.5
+    shot "best$game"
+    expect_text "best$game" 400 200 "Game over" centre
+    played=$(read_number "best$game" 200 300 "Left game after %i seconds. You made 0 points." 0 60)
+    seconds_played+=("$played")
+    expect_text "best$game" 400 330 "Best score: 0" centre
+    if [ "$game" = 1 ]; then place="New best!"; else place="Place 2 among the best games."; fi
+    expect_text "best$game" 400 340 "$place" centre
+    [ "$(count_colour "best$game" 300 400 500 407 $GREY)" = 0 ] ||
+      fail "the prompt shows during the five seconds"
+    sleep_until $((shown_ms + 5300))
+    shot "prompt$game"
+    [ "$(count_colour "prompt$game" 300 400 500 407 $GREY)" -gt 0 ] ||
+      fail "no \"Press a key.\" once the five seconds are over"
+    press space
+    wait_game_end 3 || fail "the leave screen does not end on a key after five seconds"
+    [ "$game_status" = 0 ] || fail "exit status $game_status after game $game"
+    [ -z "$(game_stderr)" ] || fail "standard error: $(game_stderr)"
+  done
+  [ "${seconds_played[0]}" -gt "${seconds_played[1]}" ] ||
+    fail "the first game (${seconds_played[0]} s) did not outlast the second (${seconds_played[1]} s)"
+
+  local scores status=0
+  scores=$(env HOME="$work/home" XDG_DATA_HOME="$work/home/.local/share" \
+    timeout 10 "$RERADOR_GAME" --scores 2>"$work/scores.err") || status=$?
+  note "rerador --scores:"$'\n'"$scores"
+  [ "$status" = 0 ] || fail "--scores ended with status $status: $(cat "$work/scores.err")"
+  [ -z "$(cat "$work/scores.err")" ] || fail "--scores wrote on standard error: $(cat "$work/scores.err")"
+  local -a lines
+  mapfile -t lines <<<"$scores"
+  [ "${#lines[@]}" = 3 ] || fail "--scores printed ${#lines[@]} lines instead of a heading and two games"
+  [[ ${lines[0]} =~ ^Place\ +Score\ +Seconds\ +Ended\ +Date$ ]] || fail "heading: ${lines[0]}"
+  local row
+  for row in 1 2; do
+    [[ ${lines[$row]} =~ ^\ +$row\ +0\ +${seconds_played[$((row - 1))]}\ +left\ +[0-9]{4}-[0-9]{2}-[0-9]{2}\ [0-9]{2}:[0-9]{2}$ ]] ||
+      fail "row $row: \"${lines[$row]}\", expected game $row with ${seconds_played[$((row - 1))]} s"
+  done
+}

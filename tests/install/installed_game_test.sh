@@ -109,7 +109,7 @@ press() {
 
 play_and_leave() {
   local status real_data real_game
-  export HOME="$tmp/home"
+  export HOME="$tmp/home" XDG_DATA_HOME="$tmp/home/.local/share"
   mkdir -p "$HOME" "$tmp/elsewhere"
   (cd "$tmp/elsewhere" && exec "${command[@]}" >"$tmp/game.out" 2>&1 </dev/null) &
   game_pid=$!

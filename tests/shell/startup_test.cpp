@@ -14,9 +14,11 @@
 #include <thread>
 #include <vector>
 
+#include "best/best_games.h"
 #include "fake_library.h"
 #include "process.h"
 #include "shell.h"
+#include "store/failing_calls.h"
 #include "tuning.h"
 
 using namespace rerador;
@@ -102,12 +104,16 @@ protected:
     // Plays until the window is closed: at once when closed_from_start,
     // else when the child is sent SIGUSR1 by while_running.
     Outcome start(const std::set<int>& refused, bool closed_from_start,
-                  const std::function<void(pid_t)>& while_running = nullptr)
+                  const std::function<void(pid_t)>& while_running = nullptr,
+                  const std::function<void()>& in_child = nullptr)
     {
         return test_process::run_in_child(
             dir_, CHILD_LIMIT,
             [&] {
                 putenv(path_.data());
+                if (in_child) {
+                    in_child();
+                }
                 fake_library::refused_drivers = refused;
                 close_requested = closed_from_start;
                 signal(SIGUSR1, close_on_signal);
@@ -223,4 +229,46 @@ TEST_F(Startup, WindowTitleAndClose)
     EXPECT_NE(window.find("\"Rerador\""), std::string::npos) << window;
     EXPECT_EQ(outcome.out, "Calling game()\nBringing gameover screen.\n");
     EXPECT_EQ(outcome.err, "");
+}
+
+// A game whose recording fails ends as any other: one line on standard error
+// says why, the exit status is 0 and the table on file is untouched.
+TEST_F(Startup, ARecordingThatFailsIsOneLineAndTheGameEndsNormally)
+{
+    const std::string not_a_folder = dir_ + "/file";
+    const std::string data_home = dir_ + "/data";
+    const std::string table = data_home + "/rerador/" + best::table_file;
+    test_process::remove_tree(data_home);
+    struct Case {
+        const char* name;
+        std::string data_home;
+        std::function<void()> in_child;
+    };
+    const Case cases[] = {
+        {"a folder that cannot be made", not_a_folder + "/data", nullptr},
+        {"a full disk", data_home, [] { failing_calls::install(failing_calls::Step::write); }},
+    };
+    std::ofstream(not_a_folder) << "a file where a folder should be\n";
+    std::vector<std::string> notes;
+    best::Game earlier;
+    earlier.date = best::now_date();
+    earlier.id = "earlier";
+    ASSERT_TRUE(best::record(earlier, data_home + "/rerador", notes).kept);
+    const std::string before = test_process::read_file(table);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string env = "XDG_DATA_HOME=" + c.data_home;
+        const Outcome outcome = start({}, true, nullptr, [&] {
+            putenv(const_cast<char*>(env.c_str()));
+            if (c.in_child) {
+                c.in_child();
+            }
+        });
+        ASSERT_TRUE(outcome.exited) << "signal " << outcome.signal;
+        EXPECT_EQ(outcome.status, 0);
+        EXPECT_EQ(outcome.out, "Calling game()\nBringing gameover screen.\n");
+        EXPECT_EQ(test_process::count_lines(outcome.err), 1) << outcome.err;
+        EXPECT_EQ(outcome.err.rfind("rerador: ", 0), 0u) << outcome.err;
+        EXPECT_EQ(test_process::read_file(table), before);
+    }
 }

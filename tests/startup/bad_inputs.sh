@@ -23,7 +23,7 @@ mkdir -p "$work/home" "$work/bin" "$work/cases"
 # stand-in prints the message instead.
 printf '#!/bin/sh\necho "xmessage: $*" >&2\n' > "$work/bin/xmessage"
 chmod +x "$work/bin/xmessage"
-export HOME=$work/home PATH=$work/bin:$PATH
+export HOME=$work/home XDG_DATA_HOME=$work/home/.local/share PATH=$work/bin:$PATH
 # A fresh HOME means no allegro.cfg; let the sanitizers fail the run loudly.
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0}
 

@@ -10,6 +10,7 @@
 
 #include "display.h"
 #include "game.h"
+#include "layout.h"
 #include "picture_checks.h"
 #include "seam_guard.h"
 #include "seams.h"
@@ -27,6 +28,7 @@ constexpr int BACKDROP = 3;  // the last frame under a box: a colour the game ne
 std::vector<int> waited_for;  // the keys the box screen waited for
 bool buffer_empty_when_waiting = false;
 int typed_key_waits = 0;
+bool prompt_before_time_up = false;  // "Press a key." showed during the five seconds
 
 struct ScreenText {
     std::string text;
@@ -34,6 +36,8 @@ struct ScreenText {
     Align align;
     int colour;
 };
+
+const ScreenText PROMPT = {"Press a key.", 400, END_PROMPT_Y, Align::centre, COLOUR_PROMPT};
 
 class Screens : public testing::Test {
 protected:
@@ -53,6 +57,19 @@ protected:
         clear_keybuf();
         score = 0;
         nb_fps_cycles = 0;
+        best_shown = BestShown{};
+    }
+
+    static bool any_colour(int colour)
+    {
+        for (int y = 0; y < screen->h; ++y) {
+            for (int x = 0; x < screen->w; ++x) {
+                if (getpixel(screen, x, y) == colour) {
+                    return true;
+                }
+            }
+        }
+        return false;
     }
 
     // Every pixel of the screen against `expected`; names the first that differs.
@@ -90,10 +107,13 @@ private:
             waited_for.assign(keys);
             buffer_empty_when_waiting = !keypressed();
         }};
-    const SeamGuard<void()> end_wait_{wait_for_typed_key, [] {
-                                          ++typed_key_waits;
-                                          buffer_empty_when_waiting = !keypressed();
-                                      }};
+    const SeamGuard<void(void (*)())> end_wait_{wait_for_typed_key, [](void (*when_time_is_up)()) {
+                                                    ++typed_key_waits;
+                                                    buffer_empty_when_waiting = !keypressed();
+                                                    prompt_before_time_up =
+                                                        any_colour(COLOUR_PROMPT);
+                                                    when_time_is_up();
+                                                }};
 };
 
 }  // namespace
@@ -186,7 +206,8 @@ TEST_F(Screens, VictoryResultReadFromTheKeys)
 }
 
 // The end screens blank the whole screen, show the title and one summary
-// line with the seconds played and the score, then wait for a typed key.
+// line with the seconds played and the score, then wait for a typed key,
+// with a prompt once the five seconds are over.
 TEST_F(Screens, EndScreensSummariseTheGame)
 {
     struct End {
@@ -216,13 +237,62 @@ TEST_F(Screens, EndScreensSummariseTheGame)
         EXPECT_EQ(end.show(), 0);
         EXPECT_EQ(typed_key_waits, 1);
         EXPECT_TRUE(buffer_empty_when_waiting) << "keys typed before the screen still count";
+        EXPECT_FALSE(prompt_before_time_up);
         EXPECT_TRUE(text_drawn(screen, "Game over", 400, 200, Align::centre, COLOUR_WHITE));
         EXPECT_TRUE(text_drawn(screen, end.summary.text, end.summary.x, end.summary.y,
                                end.summary.align, end.summary.colour));
         clear_to_color(expected, COLOUR_BLACK);
         draw_text(expected, {"Game over", 400, 200, Align::centre, COLOUR_WHITE});
         draw_text(expected, end.summary);
+        draw_text(expected, PROMPT);
         EXPECT_TRUE(screen_equals(expected)) << "the rest of the screen is black";
+    }
+    destroy_bitmap(expected);
+}
+
+// Below the summary, both end screens show the best score so far and, when
+// this game entered the table, its place; nothing when the best is unknown.
+TEST_F(Screens, EndScreensShowTheBestGames)
+{
+    struct Case {
+        const char* name;
+        BestShown best;
+        std::vector<ScreenText> lines;
+    };
+    const int W = COLOUR_WHITE;
+    const Case cases[] = {
+        {"best unknown", {false, 0, 0}, {}},
+        {"not in the table",
+         {true, 4211, 0},
+         {{"Best score: 4211", 400, END_BEST_Y, Align::centre, W}}},
+        {"the new best",
+         {true, 12345, 1},
+         {{"Best score: 12345", 400, END_BEST_Y, Align::centre, W},
+          {"New best!", 400, END_PLACE_Y, Align::centre, W}}},
+        {"third",
+         {true, 40000, 3},
+         {{"Best score: 40000", 400, END_BEST_Y, Align::centre, W},
+          {"Place 3 among the best games.", 400, END_PLACE_Y, Align::centre, W}}},
+    };
+    nb_fps_cycles = 37;
+    score = 12345;
+    BITMAP* expected = create_bitmap(screen->w, screen->h);
+    for (const Case& c : cases) {
+        for (auto show : {leave_screen, defeat_screen}) {
+            SCOPED_TRACE(c.name);
+            best_shown = c.best;
+            show();
+            // The same screen drawn without the best games, then the lines added.
+            best_shown = BestShown{};
+            BITMAP* const visible = screen;
+            screen = expected;
+            show();
+            screen = visible;
+            for (const ScreenText& t : c.lines) {
+                draw_text(expected, t);
+            }
+            EXPECT_TRUE(screen_equals(expected));
+        }
     }
     destroy_bitmap(expected);
 }

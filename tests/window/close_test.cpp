@@ -1,5 +1,6 @@
 // The window's close button: the flag its callback raises ends a running game
-// within a tick or two, with no end screen, and game() reports success.
+// within a tick or two, with no end screen, and game() reports success; the
+// game is recorded among the best games all the same.
 #include <allegro.h>
 #include <gtest/gtest.h>
 
@@ -7,7 +8,9 @@
 #include <chrono>
 #include <thread>
 
+#include "data_home.h"
 #include "game.h"
+#include "record_game.h"
 #include "shell.h"
 #include "world_fixture.h"
 
@@ -24,6 +27,7 @@ constexpr auto PROMPT = std::chrono::milliseconds(500);
 
 TEST(CloseButton, EndsTheGameAtOnceWithoutEndScreen)
 {
+    PrivateDataHome data_home;
     release_all_keys();
     close_requested = false;
     std::atomic<Clock::time_point> closed_at{Clock::time_point::max()};
@@ -45,4 +49,7 @@ TEST(CloseButton, EndsTheGameAtOnceWithoutEndScreen)
     EXPECT_GT(ticks, 0);
     ASSERT_GE(returned_at, closed_at.load()) << "game() ended before the close request";
     EXPECT_LT(returned_at - closed_at.load(), PROMPT);
+    const best::Game* recorded = data_home.find(current_game_id());
+    ASSERT_NE(recorded, nullptr);
+    EXPECT_EQ(recorded->ending, best::Ending::window_closed);
 }

@@ -1,5 +1,6 @@
-// The end of a game: game() shows the defeat screen after a defeat and the
-// leave screen otherwise, and reports success either way.
+// The end of a game: game() records it among the best games, then shows the
+// defeat screen after a defeat and the leave screen otherwise, and reports
+// success either way.
 #include <allegro.h>
 #include <gtest/gtest.h>
 
@@ -7,8 +8,10 @@
 #include <functional>
 #include <thread>
 
+#include "data_home.h"
 #include "display.h"
 #include "game.h"
+#include "record_game.h"
 #include "seam_guard.h"
 #include "seams.h"
 #include "shell.h"
@@ -22,6 +25,7 @@ namespace {
 enum class Shown { nothing, leave_screen, defeat_screen };
 
 Shown shown = Shown::nothing;
+bool best_known_on_screen = false;
 
 bool any_white(int x1, int x2, int y1, int y2)
 {
@@ -38,8 +42,9 @@ bool any_white(int x1, int x2, int y1, int y2)
 // Reads which end screen is up, in place of waiting for a key: both show
 // "Game over" centred on row 200; only the defeat line, centred on row 300,
 // reaches left of x = 200, where the leave line starts.
-void note_end_screen()
+void note_end_screen(void (*)())
 {
+    best_known_on_screen = best_shown.known;
     if (!any_white(360, 440, 200, 207)) {
         shown = Shown::nothing;
     } else {
@@ -51,24 +56,28 @@ struct EndCase {
     const char* name;
     std::function<void()> after_a_few_ticks;  // run from another thread, as a player would
     Shown screen;
+    best::Ending ending;
+    bool victory;
 };
 
 }  // namespace
 
 TEST(EndOfGame, ScreenChosenByTheTicksResult)
 {
-    const SeamGuard<void()> noting(wait_for_typed_key, note_end_screen);
+    const SeamGuard<void(void (*)())> noting(wait_for_typed_key, note_end_screen);
     const EndCase cases[] = {
-        {"Escape held", [] { key[KEY_ESC] = 1; }, Shown::leave_screen},
-        {"energy gone", [] { perso->energy = 0; }, Shown::defeat_screen},
+        {"Escape held", [] { key[KEY_ESC] = 1; }, Shown::leave_screen, best::Ending::escape, false},
+        {"energy gone", [] { perso->energy = 0; }, Shown::defeat_screen, best::Ending::defeat,
+         false},
         {"Escape on the victory screen",
          [] {
              key[KEY_ESC] = 1;
              use_cannon = 1;  // unlocked long ago: no unlock screen first
              score = VICTORY_SCORE + 1;
          },
-         Shown::leave_screen},
+         Shown::leave_screen, best::Ending::victory_screen, true},
     };
+    PrivateDataHome data_home;
     for (const EndCase& c : cases) {
         SCOPED_TRACE(c.name);
         release_all_keys();
@@ -87,6 +96,11 @@ TEST(EndOfGame, ScreenChosenByTheTicksResult)
 
         EXPECT_EQ(status, 0);
         EXPECT_EQ(static_cast<int>(shown), static_cast<int>(c.screen));
+        EXPECT_TRUE(best_known_on_screen) << "recorded before the end screen";
+        const best::Game* recorded = data_home.find(current_game_id());
+        ASSERT_NE(recorded, nullptr);
+        EXPECT_EQ(recorded->ending, c.ending);
+        EXPECT_EQ(recorded->victory, c.victory);
     }
     release_all_keys();
 }

@@ -1,0 +1,26 @@
+// The shell's side of the best games: each finished game is recorded once
+// play has stopped, before its end screen, and `rerador --scores` prints them.
+#pragma once
+
+#include <string>
+
+#include "tick_result.h"
+
+namespace rerador {
+
+// Whether finished games are recorded. Programs that play by themselves turn
+// it off: their games are not the player's.
+extern bool keep_best_games;
+
+// Gives the game about to start its id, which names what is kept of it.
+void start_game_record();
+const std::string& current_game_id();
+
+// Records the game that play() ended with RESULT, writes what went wrong on
+// standard error (one line each), and sets what the end screen shows.
+void record_finished_game(TickResult result);
+
+// `rerador --scores`: the table on standard output. Returns the exit status.
+int print_best_games();
+
+}  // namespace rerador

@@ -1,0 +1,329 @@
+#include "store/safe_file.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <thread>
+
+namespace rerador::store {
+
+const FileCalls posix_file_calls = {
+    [](const char* path, int flags, mode_t mode) { return ::open(path, flags, mode); },
+    ::read,
+    ::write,
+    ::fsync,
+    ::close,
+    ::rename,
+    ::unlink,
+    ::mkdir,
+    ::flock,
+};
+FileCalls file_calls = posix_file_calls;
+
+namespace {
+
+// Files and folders made here are the player's alone.
+constexpr mode_t file_mode = 0600;
+constexpr mode_t folder_mode = 0700;
+constexpr char app_folder[] = "rerador";
+constexpr std::chrono::milliseconds lock_poll{10};
+
+std::string describe(const char* step, const std::string& path, int error_number)
+{
+    return std::string("cannot ") + step + " " + path + ": " + std::strerror(error_number);
+}
+
+// An XDG base folder, or HOME + FALLBACK; empty when neither is usable.
+std::string base_folder(const char* xdg_variable, const char* fallback)
+{
+    const char* xdg = std::getenv(xdg_variable);
+    if (xdg != nullptr && xdg[0] == '/') {
+        return std::string(xdg) + "/" + app_folder;
+    }
+    const char* home = std::getenv("HOME");
+    if (home == nullptr || home[0] == '\0') {
+        return "";
+    }
+    return std::string(home) + "/" + fallback + "/" + app_folder;
+}
+
+std::string folder_of(const std::string& path)
+{
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos) {
+        return ".";
+    }
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+int open_retrying(const char* path, int flags, mode_t mode)
+{
+    int fd;
+    do {
+        fd = file_calls.open(path, flags, mode);
+    } while (fd < 0 && errno == EINTR);
+    return fd;
+}
+
+// Writes all of CONTENTS, going on after short writes.
+bool write_all(int fd, const std::string& contents)
+{
+    std::size_t done = 0;
+    while (done < contents.size()) {
+        const ssize_t wrote = file_calls.write(fd, contents.data() + done, contents.size() - done);
+        if (wrote < 0 && errno == EINTR) {
+            continue;
+        }
+        if (wrote <= 0) {
+            if (wrote == 0) {
+                errno = ENOSPC;
+            }
+            return false;
+        }
+        done += static_cast<std::size_t>(wrote);
+    }
+    return true;
+}
+
+// Flushes a folder's entries, so that a rename inside it survives a power loss.
+bool flush_folder(const std::string& dir, std::string& error)
+{
+    const int fd = open_retrying(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
+    if (fd < 0) {
+        error = describe("open the folder", dir, errno);
+        return false;
+    }
+    const bool flushed = file_calls.fsync(fd) == 0;
+    const int saved = errno;
+    file_calls.close(fd);
+    if (!flushed) {
+        error = describe("flush the folder", dir, saved);
+    }
+    return flushed;
+}
+
+constexpr char temporary_mark[] = ".new-";
+
+// A name beside PATH that no other writer, in this process or another, uses.
+std::string temporary_name(const std::string& path)
+{
+    static unsigned counter = 0;
+    ++counter;
+    return path + temporary_mark + std::to_string(static_cast<long>(::getpid())) + "-" +
+           std::to_string(counter);
+}
+
+std::string damaged_stamp()
+{
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char stamp[sizeof "YYYYmmdd-HHMMSS" + 8];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+    return stamp;
+}
+
+}  // namespace
+
+std::string data_folder()
+{
+    return base_folder("XDG_DATA_HOME", ".local/share");
+}
+
+std::string config_folder()
+{
+    return base_folder("XDG_CONFIG_HOME", ".config");
+}
+
+bool make_folders(const std::string& dir, std::string& error)
+{
+    if (dir.empty()) {
+        error = "no folder for the player's files: neither XDG nor HOME is set";
+        return false;
+    }
+    // Each prefix ending before a slash, then the whole path.
+    for (std::size_t end = dir.find('/', 1);; end = dir.find('/', end + 1)) {
+        const std::string part = end == std::string::npos ? dir : dir.substr(0, end);
+        if (!part.empty() && file_calls.mkdir(part.c_str(), folder_mode) != 0 && errno != EEXIST) {
+            error = describe("create the folder", part, errno);
+            return false;
+        }
+        if (end == std::string::npos) {
+            break;
+        }
+    }
+    return true;
+}
+
+ReadResult read_file(const std::string& path, std::size_t limit, std::string& contents,
+                     std::string& error)
+{
+    contents.clear();
+    const int fd = open_retrying(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY, 0);
+    if (fd < 0) {
+        if (errno == ENOENT) {
+            return ReadResult::missing;
+        }
+        error = describe("open", path, errno);
+        return ReadResult::failed;
+    }
+    // One byte past the limit tells a file at the limit from a larger one.
+    constexpr std::size_t chunk = 16 * 1024;
+    char buffer[chunk];
+    ReadResult result = ReadResult::ok;
+    for (;;) {
+        const std::size_t room = limit + 1 - contents.size();
+        const ssize_t got = file_calls.read(fd, buffer, room < chunk ? room : chunk);
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got < 0) {
+            error = describe("read", path, errno);
+            result = ReadResult::failed;
+            break;
+        }
+        if (got == 0) {
+            break;
+        }
+        contents.append(buffer, static_cast<std::size_t>(got));
+        if (contents.size() > limit) {
+            error = path + " is larger than " + std::to_string(limit) + " bytes";
+            result = ReadResult::too_large;
+            break;
+        }
+    }
+    file_calls.close(fd);
+    if (result != ReadResult::ok) {
+        contents.clear();
+    }
+    return result;
+}
+
+bool write_file_atomically(const std::string& path, const std::string& contents, std::string& error)
+{
+    const std::string temporary = temporary_name(path);
+    const int fd =
+        open_retrying(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, file_mode);
+    if (fd < 0) {
+        error = describe("create", temporary, errno) + "; " + path + " is unchanged";
+        return false;
+    }
+    // Written, flushed, closed and renamed, or the first step that failed.
+    const char* failed_step = nullptr;
+    int failure = 0;
+    if (!write_all(fd, contents)) {
+        failed_step = "write";
+        failure = errno;
+    } else if (file_calls.fsync(fd) != 0) {
+        failed_step = "flush";
+        failure = errno;
+    }
+    if (file_calls.close(fd) != 0 && failed_step == nullptr) {
+        failed_step = "close";
+        failure = errno;
+    }
+    if (failed_step == nullptr && file_calls.rename(temporary.c_str(), path.c_str()) != 0) {
+        failed_step = "rename";
+        failure = errno;
+    }
+    if (failed_step != nullptr) {
+        error = describe(failed_step, temporary, failure) + "; " + path + " is unchanged";
+        file_calls.unlink(temporary.c_str());
+        return false;
+    }
+    if (!flush_folder(folder_of(path), error)) {
+        error += "; " + path + " holds the new contents, but a power loss may bring back the old";
+        return false;
+    }
+    return true;
+}
+
+void remove_leftovers(const std::string& path)
+{
+    const std::string dir = folder_of(path);
+    const std::string prefix = path.substr(path.rfind('/') + 1) + temporary_mark;
+    DIR* listing = opendir(dir.c_str());
+    if (listing == nullptr) {
+        return;
+    }
+    while (const dirent* entry = readdir(listing)) {
+        if (std::strncmp(entry->d_name, prefix.c_str(), prefix.size()) == 0) {
+            file_calls.unlink((dir + "/" + entry->d_name).c_str());
+        }
+    }
+    closedir(listing);
+}
+
+std::string move_aside(const std::string& path, std::string& error)
+{
+    // The name is claimed by creating it exclusively, then the damaged file
+    // replaces that empty claim: no other file is ever overwritten.
+    const std::string base = path + ".damaged-" + damaged_stamp();
+    constexpr int most_tries = 1000;
+    for (int n = 1; n <= most_tries; ++n) {
+        const std::string aside = n == 1 ? base : base + "-" + std::to_string(n);
+        const int fd =
+            open_retrying(aside.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, file_mode);
+        if (fd < 0 && errno == EEXIST) {
+            continue;
+        }
+        if (fd < 0) {
+            error = describe("create", aside, errno);
+            return "";
+        }
+        file_calls.close(fd);
+        if (file_calls.rename(path.c_str(), aside.c_str()) != 0) {
+            error = describe("move aside", path, errno) + " (to " + aside + ")";
+            file_calls.unlink(aside.c_str());
+            return "";
+        }
+        return aside;
+    }
+    error = "cannot move aside " + path + ": every name beside it is taken";
+    return "";
+}
+
+FileLock::FileLock(const std::string& lock_path, int wait_ms)
+{
+    fd_ = open_retrying(lock_path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, file_mode);
+    if (fd_ < 0) {
+        error_ = describe("open the lock file", lock_path, errno);
+        return;
+    }
+    // Polled rather than blocking, so that the wait has an end.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(wait_ms);
+    for (;;) {
+        if (file_calls.flock(fd_, LOCK_EX | LOCK_NB) == 0) {
+            held_ = true;
+            return;
+        }
+        if (errno != EWOULDBLOCK && errno != EINTR) {
+            error_ = describe("lock", lock_path, errno);
+            return;
+        }
+        if (std::chrono::steady_clock::now() >= deadline) {
+            error_ = "cannot lock " + lock_path + ": another game held it for " +
+                     std::to_string(wait_ms) + " ms";
+            return;
+        }
+        std::this_thread::sleep_for(lock_poll);
+    }
+}
+
+FileLock::~FileLock()
+{
+    // Closing the descriptor releases the lock.
+    if (fd_ >= 0) {
+        file_calls.close(fd_);
+    }
+}
+
+}  // namespace rerador::store

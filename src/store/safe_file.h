@@ -1,0 +1,85 @@
+// Files a player would be upset to lose: where they live, how they are read
+// with a bound, written so that a crash leaves the old or the new contents
+// whole, set aside when damaged, and shared between two games through a lock.
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstddef>
+#include <string>
+
+namespace rerador::store {
+
+// $XDG_DATA_HOME/rerador (default ~/.local/share/rerador) and
+// $XDG_CONFIG_HOME/rerador (default ~/.config/rerador). A relative XDG value is
+// ignored, as the XDG rules say. Empty when neither XDG nor HOME gives one.
+std::string data_folder();
+std::string config_folder();
+
+// Creates DIR and its missing parents (mode 0700 for the ones it makes).
+bool make_folders(const std::string& dir, std::string& error);
+
+// Reads a whole file of at most LIMIT bytes; never reads more than LIMIT + 1.
+enum class ReadResult { ok, missing, too_large, failed };
+ReadResult read_file(const std::string& path, std::size_t limit, std::string& contents,
+                     std::string& error);
+
+// Writes a new file in PATH's folder, flushes it, renames it over PATH and
+// flushes the folder. On a failure before the rename, PATH is untouched and the
+// new file removed. A failure to flush the folder comes after the rename: PATH
+// then holds the new contents, whole, but a power loss may bring the old back.
+// ERROR is one line naming the path and the step.
+bool write_file_atomically(const std::string& path, const std::string& contents,
+                           std::string& error);
+
+// Removes the new files that writers of PATH killed mid-write left beside it.
+// Call it only while holding the lock that every writer of PATH takes.
+void remove_leftovers(const std::string& path);
+
+// Moves a damaged file aside under a name that never overwrites anything:
+// PATH + ".damaged-YYYYmmdd-HHMMSS", then "-2", "-3"... if taken. Returns the
+// new path, or "" with ERROR.
+std::string move_aside(const std::string& path, std::string& error);
+
+// An exclusive advisory lock (flock) on LOCK_PATH, held for the object's
+// lifetime. It waits at most WAIT_MS for another holder, so that a stuck
+// process never holds a game's end.
+class FileLock {
+public:
+    static constexpr int default_wait_ms = 3000;
+    explicit FileLock(const std::string& lock_path, int wait_ms = default_wait_ms);
+    ~FileLock();
+    FileLock(const FileLock&) = delete;
+    FileLock& operator=(const FileLock&) = delete;
+    bool held() const
+    {
+        return held_;
+    }
+    const std::string& error() const
+    {
+        return error_;
+    }
+
+private:
+    int fd_ = -1;
+    bool held_ = false;
+    std::string error_;
+};
+
+// Every system call the module makes, so that a test can make any step fail.
+// A folder is flushed through `fsync` on a descriptor opened with O_DIRECTORY.
+struct FileCalls {
+    int (*open)(const char* path, int flags, mode_t mode);
+    ssize_t (*read)(int fd, void* buffer, size_t size);
+    ssize_t (*write)(int fd, const void* buffer, size_t size);
+    int (*fsync)(int fd);
+    int (*close)(int fd);
+    int (*rename)(const char* from, const char* to);
+    int (*unlink)(const char* path);
+    int (*mkdir)(const char* path, mode_t mode);
+    int (*flock)(int fd, int operation);
+};
+extern const FileCalls posix_file_calls;
+extern FileCalls file_calls;
+
+}  // namespace rerador::store

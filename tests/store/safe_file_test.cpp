@@ -1,0 +1,268 @@
+// The safe-file module on a real temporary folder, with system calls made to
+// fail through its seam.
+#include "store/safe_file.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "process.h"
+#include "store/failing_calls.h"
+
+using namespace rerador::store;
+using failing_calls::Step;
+
+namespace {
+
+// Environment variables set for one test and put back after it.
+class ScopedEnv {
+public:
+    void set(const char* name, const char* value)
+    {
+        const char* old = std::getenv(name);
+        saved_.push_back({name, old != nullptr, old != nullptr ? old : ""});
+        if (value != nullptr) {
+            setenv(name, value, 1);
+        } else {
+            unsetenv(name);
+        }
+    }
+    ~ScopedEnv()
+    {
+        for (auto it = saved_.rbegin(); it != saved_.rend(); ++it) {
+            if (it->was_set) {
+                setenv(it->name.c_str(), it->value.c_str(), 1);
+            } else {
+                unsetenv(it->name.c_str());
+            }
+        }
+    }
+
+private:
+    struct Saved {
+        std::string name;
+        bool was_set;
+        std::string value;
+    };
+    std::vector<Saved> saved_;
+};
+
+bool one_line(const std::string& text)
+{
+    return !text.empty() && text.find('\n') == std::string::npos;
+}
+
+// Names in DIR, "." and ".." left out.
+std::vector<std::string> entries(const std::string& dir)
+{
+    std::vector<std::string> names;
+    const std::string listing = "ls -A '" + dir + "'";
+    FILE* pipe = popen(listing.c_str(), "r");
+    char line[512];
+    while (pipe != nullptr && std::fgets(line, sizeof line, pipe) != nullptr) {
+        std::string name(line);
+        name.erase(name.find_last_not_of('\n') + 1);
+        names.push_back(name);
+    }
+    if (pipe != nullptr) {
+        pclose(pipe);
+    }
+    return names;
+}
+
+class SafeFile : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        dir_ = test_process::make_temp_dir();
+        path_ = dir_ + "/table";
+    }
+    void TearDown() override
+    {
+        file_calls = posix_file_calls;
+        test_process::remove_tree(dir_);
+    }
+    void put(const std::string& contents)
+    {
+        std::string error;
+        ASSERT_TRUE(write_file_atomically(path_, contents, error)) << error;
+    }
+    std::string dir_;
+    std::string path_;
+};
+
+TEST(Folders, FollowTheXdgRules)
+{
+    struct Case {
+        const char* name;
+        const char* xdg_data;
+        const char* xdg_config;
+        const char* home;
+        const char* data;
+        const char* config;
+    };
+    const Case table[] = {
+        {"absolute XDG values win", "/x/data", "/x/conf", "/h", "/x/data/rerador",
+         "/x/conf/rerador"},
+        {"relative XDG values are ignored", "rel/data", "rel/conf", "/h", "/h/.local/share/rerador",
+         "/h/.config/rerador"},
+        {"empty XDG values are ignored", "", "", "/h", "/h/.local/share/rerador",
+         "/h/.config/rerador"},
+        {"unset XDG falls back on HOME", nullptr, nullptr, "/h", "/h/.local/share/rerador",
+         "/h/.config/rerador"},
+        {"neither gives nothing", nullptr, "rel", nullptr, "", ""},
+        {"an empty HOME gives nothing", nullptr, nullptr, "", "", ""},
+    };
+    for (const Case& c : table) {
+        ScopedEnv env;
+        env.set("XDG_DATA_HOME", c.xdg_data);
+        env.set("XDG_CONFIG_HOME", c.xdg_config);
+        env.set("HOME", c.home);
+        EXPECT_EQ(data_folder(), c.data) << c.name;
+        EXPECT_EQ(config_folder(), c.config) << c.name;
+    }
+}
+
+TEST_F(SafeFile, MakesMissingFoldersPrivateAndAcceptsExistingOnes)
+{
+    const std::string deep = dir_ + "/a/b/c";
+    std::string error;
+    ASSERT_TRUE(make_folders(deep, error)) << error;
+    ASSERT_TRUE(make_folders(deep, error)) << error;
+    struct stat info {};
+    ASSERT_EQ(stat((dir_ + "/a").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0700u);
+    ASSERT_EQ(stat(deep.c_str(), &info), 0);
+    EXPECT_TRUE(S_ISDIR(info.st_mode));
+
+    put("not a folder");
+    EXPECT_FALSE(make_folders(path_ + "/below", error));
+    EXPECT_TRUE(one_line(error)) << error;
+    EXPECT_FALSE(make_folders("", error));
+    EXPECT_TRUE(one_line(error)) << error;
+}
+
+TEST_F(SafeFile, ReadsWithinTheBoundOnly)
+{
+    std::string contents;
+    std::string error;
+    EXPECT_EQ(read_file(path_, 10, contents, error), ReadResult::missing);
+
+    put("0123456789");
+    EXPECT_EQ(read_file(path_, 10, contents, error), ReadResult::ok);
+    EXPECT_EQ(contents, "0123456789");
+    EXPECT_EQ(read_file(path_, 9, contents, error), ReadResult::too_large);
+    EXPECT_TRUE(contents.empty());
+    EXPECT_TRUE(one_line(error)) << error;
+    EXPECT_EQ(read_file(dir_, 10, contents, error), ReadResult::failed);
+    EXPECT_TRUE(one_line(error)) << error;
+}
+
+TEST_F(SafeFile, ReplacesWholeAndLeavesNothingBeside)
+{
+    put("old");
+    put("new contents");
+    std::string contents;
+    std::string error;
+    ASSERT_EQ(read_file(path_, 100, contents, error), ReadResult::ok);
+    EXPECT_EQ(contents, "new contents");
+    EXPECT_EQ(entries(dir_), std::vector<std::string>{"table"});
+    struct stat info {};
+    ASSERT_EQ(stat(path_.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+}
+
+TEST_F(SafeFile, AFailedStepLeavesTheOldFileAndSaysSoInOneLine)
+{
+    struct Case {
+        const char* name;
+        Step step;
+        const char* left;  // what the file holds afterwards
+    };
+    const Case table[] = {
+        {"the new file cannot be created", Step::create, "old"},
+        {"the disk is full at once", Step::write, "old"},
+        {"the disk fills after a short write", Step::short_write, "old"},
+        {"the new file cannot be flushed", Step::flush, "old"},
+        {"the new file cannot be closed", Step::close, "old"},
+        {"the rename fails", Step::rename, "old"},
+        // After the rename the new contents are in place, whole.
+        {"the folder cannot be opened", Step::folder_open, "new"},
+        {"the folder cannot be flushed", Step::folder_flush, "new"},
+    };
+    for (const Case& c : table) {
+        file_calls = posix_file_calls;
+        put("old");
+        failing_calls::install(c.step);
+        std::string error;
+        EXPECT_FALSE(write_file_atomically(path_, "new", error)) << c.name;
+        file_calls = posix_file_calls;
+        EXPECT_TRUE(one_line(error)) << c.name << ": " << error;
+        EXPECT_NE(error.find(path_), std::string::npos) << c.name << ": " << error;
+        std::string contents;
+        EXPECT_EQ(read_file(path_, 100, contents, error), ReadResult::ok) << c.name;
+        EXPECT_EQ(contents, c.left) << c.name;
+        EXPECT_EQ(entries(dir_), std::vector<std::string>{"table"}) << c.name;
+    }
+}
+
+TEST_F(SafeFile, MovesAsideWithoutOverwritingAnything)
+{
+    put("first damage");
+    std::string error;
+    const std::string first = move_aside(path_, error);
+    ASSERT_FALSE(first.empty()) << error;
+    EXPECT_EQ(first.rfind(path_ + ".damaged-", 0), 0u) << first;
+
+    // A second damaged file in the same second takes the next free name.
+    put("second damage");
+    const std::string second = move_aside(path_, error);
+    ASSERT_FALSE(second.empty()) << error;
+    EXPECT_EQ(second, first + "-2");
+    EXPECT_EQ(test_process::read_file(first), "first damage");
+    EXPECT_EQ(test_process::read_file(second), "second damage");
+    EXPECT_EQ(access(path_.c_str(), F_OK), -1);
+
+    EXPECT_EQ(move_aside(path_, error), "");
+    EXPECT_TRUE(one_line(error)) << error;
+    EXPECT_EQ(entries(dir_).size(), 2u);
+}
+
+TEST_F(SafeFile, LeftoversOfKilledWritersGoAndNothingElse)
+{
+    put("kept");
+    for (const char* name : {"/table.new-41-1", "/table.new-42-7", "/other.new-41-1"}) {
+        std::string error;
+        ASSERT_TRUE(write_file_atomically(dir_ + name, "left", error)) << error;
+    }
+    remove_leftovers(path_);
+    EXPECT_EQ(entries(dir_), (std::vector<std::string>{"other.new-41-1", "table"}));
+    EXPECT_EQ(test_process::read_file(path_), "kept");
+}
+
+TEST_F(SafeFile, ALockIsHeldByOneHolderAtATime)
+{
+    const std::string lock_path = dir_ + "/lock";
+    {
+        FileLock first(lock_path);
+        ASSERT_TRUE(first.held()) << first.error();
+        const int short_wait_ms = 50;
+        FileLock second(lock_path, short_wait_ms);
+        EXPECT_FALSE(second.held());
+        EXPECT_TRUE(one_line(second.error())) << second.error();
+    }
+    FileLock after(lock_path, 0);
+    EXPECT_TRUE(after.held()) << after.error();
+
+    FileLock nowhere(dir_ + "/missing/lock");
+    EXPECT_FALSE(nowhere.held());
+    EXPECT_TRUE(one_line(nowhere.error())) << nowhere.error();
+}
+
+}  // namespace
