@@ -7,16 +7,17 @@ namespace pictures {
 
 const std::vector<Picture>& all_pictures()
 {
+    using namespace rerador;
     static const std::vector<Picture> table = {
-        {"perso.bmp", 60, 101, true, draw_person},
-        {"troll.bmp", 150, 150, true, draw_troll_normal},
-        {"trollcontent.bmp", 150, 150, true, draw_troll_content},
-        {"trollmange.bmp", 150, 150, true, draw_troll_eating},
-        {"dump.bmp", 143, 94, true, draw_dump_right},
-        {"dump2.bmp", 143, 94, true, draw_dump_left},
-        {"feed.bmp", 300, 70, true, draw_hint},
-        {"cannon.bmp", 41, 71, true, draw_cannon},
-        {"bg.bmp", 65, 45, false, draw_wall_tile},
+        {"perso.bmp", PERSO_W, PERSO_H, true, draw_person},
+        {"troll.bmp", TROLL_FACE_SIZE, TROLL_FACE_SIZE, true, draw_troll_normal},
+        {"trollcontent.bmp", TROLL_FACE_SIZE, TROLL_FACE_SIZE, true, draw_troll_content},
+        {"trollmange.bmp", TROLL_FACE_SIZE, TROLL_FACE_SIZE, true, draw_troll_eating},
+        {"dump.bmp", DUMP_W, DUMP_H, true, draw_dump_right},
+        {"dump2.bmp", DUMP_W, DUMP_H, true, draw_dump_left},
+        {"feed.bmp", HINT_W, HINT_H, true, draw_hint},
+        {"cannon.bmp", CANNON_PICTURE_W, CANNON_PICTURE_H, true, draw_cannon},
+        {"bg.bmp", BG_TILE_W, BG_TILE_H, false, draw_wall_tile},
     };
     return table;
 }

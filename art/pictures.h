@@ -6,6 +6,10 @@
 
 #include <vector>
 
+// The game's sizes and the points it places the pictures by: the pictures
+// are drawn to them.
+#include "tuning.h"
+
 namespace pictures {
 
 struct Picture {
@@ -25,14 +29,19 @@ BITMAP* draw_picture(const Picture& picture);
 
 // The point of the cannon picture that the game places on the barrel's
 // pivot, and about which it turns the picture.
-constexpr int CANNON_PIVOT_X = 20;
-constexpr int CANNON_PIVOT_Y = 70;
+using rerador::CANNON_PIVOT_X;
+using rerador::CANNON_PIVOT_Y;
+// The cannon stands upright on its pivot, in the middle of the bottom row.
+constexpr int CANNON_PICTURE_W = 2 * CANNON_PIVOT_X + 1;
+constexpr int CANNON_PICTURE_H = CANNON_PIVOT_Y + 1;
 
-// How far the dumps reach below their top edge: the field's floor. The rows
-// below stay empty so that the dumps stand on the floor like the player.
-constexpr int DUMP_FLOOR_ROW = 69;
-// Columns of the right dump that would fall beyond the field's right edge.
-constexpr int DUMP_RIGHT_VISIBLE_W = 127;
+// How far the dumps reach below their top edge: the field's floor, its last
+// row inside the frame. The rows below stay empty so that the dumps stand on
+// the floor like the player.
+constexpr int DUMP_FLOOR_ROW = rerador::FIELD_HEIGHT - 1 - rerador::DUMP_Y;
+// Columns of the right dump left of the field's frame; the rest would fall
+// beyond the field's right edge.
+constexpr int DUMP_RIGHT_VISIBLE_W = rerador::FIELD_WIDTH - rerador::DUMP_RIGHT_X;
 
 // The part of a troll face the screen shows: the face is drawn in the
 // bottom-right corner and the frame cuts off the rest.

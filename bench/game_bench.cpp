@@ -93,7 +93,7 @@ void measure_parts()
     key[KEY_RIGHT] = 1;
     key[KEY_LSHIFT] = 1;
     const double tick_us = microseconds_each(REPEATS, [] {
-        if (main_loop() != RESULT_CONTINUE || flooding_rerador->level > 400) {
+        if (main_loop() != TickResult::go_on || flooding_rerador->level > 400) {
             make_busy();
         }
         ++cyclecount;
@@ -147,15 +147,16 @@ int main(int argc, char** argv)
         const double t0 = bench::wall_seconds();
         game_spd_counter = 1;
         start_clocks();
-        const int result = play();
+        const TickResult result = play();
         stop_clocks();
         stop = true;
         player.join();
         wall += bench::wall_seconds() - t0;
         cpu += bench::cpu_seconds() - cpu0;
         ticks += cyclecount - ticks0;
-        if (result != RESULT_LEAVE) {
-            std::fprintf(stderr, "bench: the busy world ended with result %d\n", result);
+        if (result != TickResult::leave) {
+            std::fprintf(stderr, "bench: the busy world ended with result %d\n",
+                         static_cast<int>(result));
         }
     }
     sampler.stop();

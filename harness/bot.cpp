@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "layout.h"
 #include "tuning.h"
 #include "world.h"
 
@@ -13,13 +14,12 @@ namespace rerador {
 
 namespace {
 
-// What a player learns from the field: how far the character may walk. (It
-// learns where the open dump can be reached from the hint panel, and how a
-// shot flies and when it ends by watching it: the reach and box in tuning.h.)
-constexpr std::int32_t PLAYER_MAX_X = 589;  // px: the right-hand wall
-constexpr std::int32_t PLAYER_MIN_Y = 2;    // px: the top wall
-constexpr std::int32_t PLAYER_MAX_Y = 348;  // px: lowest row the Down key reaches
-constexpr std::int32_t BAR_FULL = 100;      // px: every bar's full width
+// What a player learns from the field: how far the character may walk (the
+// top wall here; the right-hand wall and the lowest row are the rules' own,
+// PERSO_MAX_X and PERSO_LOWEST_Y). It learns where the open dump can be
+// reached from the hint panel, and how a shot flies and when it ends by
+// watching it: the reach and box in tuning.h.
+constexpr std::int32_t PLAYER_MIN_Y = 2;  // px: the top wall
 
 // How the bot plays.
 constexpr std::int32_t ZONE_MARGIN = 4;        // px kept from a zone's edge against drift
@@ -58,7 +58,7 @@ bool in_flood(const Sight& s)
 Zone dump_columns(const Sight& s)
 {
     if (s.right_dump_open) {
-        return {DUMP_RIGHT_X - DUMP_RIGHT_REACH_X + ZONE_MARGIN, PLAYER_MAX_X};
+        return {DUMP_RIGHT_X - DUMP_RIGHT_REACH_X + ZONE_MARGIN, PERSO_MAX_X};
     }
     return {0, DUMP_LEFT_X + DUMP_LEFT_REACH_X - ZONE_MARGIN};
 }
@@ -75,8 +75,8 @@ Zone fill_rows(const Sight& s)
 Zone dump_rows(const Sight& s)
 {
     const std::int32_t reach_top = DUMP_Y - DUMP_REACH_Y;
-    const std::int32_t breathing = std::min(s.flood_edge + ZONE_MARGIN, PLAYER_MAX_Y);
-    return {std::max(reach_top, breathing), PLAYER_MAX_Y};
+    const std::int32_t breathing = std::min(s.flood_edge + ZONE_MARGIN, PERSO_LOWEST_Y);
+    return {std::max(reach_top, breathing), PERSO_LOWEST_Y};
 }
 
 void steer(std::int32_t at, Zone zone, bool& toward_low, bool& toward_high)
@@ -99,7 +99,7 @@ void choose_errand(const Sight& s, BotMemory& m)
 {
     if (!m.emptying && s.bucket_content == 0 && in_flood(s) && s.air_bar <= AIR_LEAVE_BAR) {
         m.catching_breath = true;
-    } else if (s.air_bar >= BAR_FULL) {
+    } else if (s.air_bar >= BAR_W) {
         m.catching_breath = false;
     }
     if (m.fill_goal == 0) {
@@ -177,7 +177,7 @@ std::int32_t choose_angle(const Sight& s)
     std::int32_t best = s.cannon_angle;
     std::int32_t best_miss = NO_HIT;
     std::int32_t best_turn = NO_HIT;
-    for (std::int32_t angle = 0; angle <= 180; ++angle) {
+    for (std::int32_t angle = CANNON_ANGLE_MIN; angle <= CANNON_ANGLE_MAX; ++angle) {
         const std::int32_t miss = aim_at(angle, s.target_x, s.target_y).miss;
         const std::int32_t turn = std::abs(angle - s.cannon_angle);
         const bool good = miss <= AIM_SLACK;
@@ -203,7 +203,7 @@ void man_cannon(const Sight& s, BotMemory& m, BotKeys& k)
     k.aim_up = s.cannon_angle < m.aim_angle;
     k.aim_down = s.cannon_angle > m.aim_angle;
     const bool aimed = s.cannon_angle == m.aim_angle;
-    if (!aimed || s.cannon_bar < BAR_FULL || m.await_target_move || m.shot_on_way) {
+    if (!aimed || s.cannon_bar < BAR_W || m.await_target_move || m.shot_on_way) {
         return;
     }
     if (m.fire_delay < 0) {
@@ -229,12 +229,12 @@ Sight look()
     s.right_dump_open = dump->active != 0;
     s.bucket_content = bucket->content;
     s.bucket_capacity = bucket->capacity;
-    s.energy_bar = perso->energy / 10;
-    s.air_bar = perso->air / 3;
+    s.energy_bar = perso->energy / ENERGY_PER_PX;
+    s.air_bar = perso->air / AIR_PER_PX;
     s.stomach_room = perso->stomach_room;
     s.cannon_shown = use_cannon != 0;
     s.cannon_angle = cannon->angle;
-    s.cannon_bar = BAR_FULL - cannon->cooldown / 3;
+    s.cannon_bar = BAR_W - cannon->cooldown / COOLDOWN_PER_PX;
     s.wave_shown = wave->active != 0;
     s.target_x = target->x;
     s.target_y = target->y;
@@ -271,7 +271,7 @@ void hold_keys(const BotKeys& keys)
 
 AimResult aim_at(std::int32_t angle, std::int32_t target_x, std::int32_t target_y)
 {
-    const double a = angle * CANNON_PI / 180;
+    const double a = angle * CANNON_PI / DEGREES_PER_HALF_TURN;
     const double dx = std::cos(a);
     const double dy = -std::sin(a);
     const double start_x = std::trunc(CANNON_X + dx * (CANNON_LENGTH + 1));

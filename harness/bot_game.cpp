@@ -42,14 +42,14 @@ bool play_tick(BotGame& game, BotMemory& memory, const BotGameOptions& options)
     const std::uint32_t half_bite_before = perso->flags & FLAG_HALF_BITE;
     const std::uint8_t unlocked_before = use_cannon;
 
-    const int result = run_tick(keys);
+    const TickResult result = run_tick(keys);
     note_score_gain(game, tick, score - score_before);
     game.bites += (perso->flags & FLAG_HALF_BITE) != half_bite_before ? 1 : 0;
     if (use_cannon != 0 && unlocked_before == 0) {
         game.unlock_tick = tick;
     }
     game.end_tick = tick + 1;
-    if (result == RESULT_DEFEAT) {
+    if (result == TickResult::defeat) {
         game.ending = perso->energy <= 0 ? Ending::energy : Ending::flood;
         return false;
     }

@@ -9,7 +9,7 @@
 namespace rerador {
 
 enum class Ending {
-    victory,     // past 32000 points
+    victory,     // past the victory score
     energy,      // defeat: the energy ran out
     flood,       // defeat: the flood reached the bottom of the field
     tick_limit,  // still playing when the limit came
@@ -38,7 +38,7 @@ struct BotGame {
     Ending ending = Ending::tick_limit;
     std::int32_t end_tick = 0;       // ticks played
     std::int32_t unlock_tick = -1;   // tick that unlocked the Reradortor, or -1
-    std::int32_t victory_tick = -1;  // tick that passed 32000 points, or -1
+    std::int32_t victory_tick = -1;  // tick that passed the victory score, or -1
     std::int32_t final_score = 0;
     std::int32_t bites = 0;                // bites the character ate
     std::vector<std::int32_t> meal_ticks;  // ticks at which the troll ate a meal

@@ -34,9 +34,8 @@ const KeyName KEY_NAMES[] = {
 constexpr long long LONGEST_REPEAT = 10000000;  // ticks one script line may stand for
 
 // The limits the movement and cannon rules keep the world within.
-constexpr std::uint32_t PERSO_MAX_X = 589;  // px: the last step right starts at x + w = 648
+// (PERSO_MAX_X and CANNON_ANGLE_MAX are the rules' own, in tuning.h.)
 constexpr std::uint32_t PERSO_MAX_Y = PERSO_START_Y;  // px: Down stops before the start row
-constexpr std::int16_t CANNON_MAX_ANGLE = 180;        // degrees
 
 // The random player's habits, per tick unless stated.
 constexpr double NOISE_START = 0.03;       // chance to start holding random keys
@@ -329,7 +328,7 @@ void end_world()
     release_all_keys();
 }
 
-int run_tick(const HeldKeys& keys)
+TickResult run_tick(const HeldKeys& keys)
 {
     release_all_keys();
     for (int k : keys) {
@@ -337,9 +336,9 @@ int run_tick(const HeldKeys& keys)
     }
     // No seconds clock runs here: a second is counted every 50 ticks.
     nb_fps_cycles = cyclecount / TICKS_PER_SECOND;
-    const int result = main_loop();
+    const TickResult result = main_loop();
     sound::after_tick(result);
-    if (result == RESULT_CONTINUE) {
+    if (result == TickResult::go_on) {
         ++cyclecount;
     }
     return result;
@@ -380,22 +379,22 @@ std::vector<std::string> broken_invariants()
     const Dump* open = dump->active ? dump : dump2;
     check("open dump timer", open->timer, 0, INT32_MAX);
     check("cannon cooldown", cannon->cooldown, 0, CANNON_RELOAD);
-    check("cannon angle", cannon->angle, 0, CANNON_MAX_ANGLE);
+    check("cannon angle", cannon->angle, CANNON_ANGLE_MIN, CANNON_ANGLE_MAX);
     check("stomach room", perso->stomach_room, 0, STOMACH_ROOM_MAX);
     check("air", perso->air, 0, AIR_MAX);
     return broken;
 }
 
-const char* result_name(int result)
+const char* result_name(TickResult result)
 {
     switch (result) {
-        case RESULT_CONTINUE:
+        case TickResult::go_on:
             return "continue";
-        case RESULT_LEAVE:
+        case TickResult::leave:
             return "leave";
-        case RESULT_VICTORY_LEAVE:
+        case TickResult::victory_leave:
             return "victory-leave";
-        case RESULT_DEFEAT:
+        case TickResult::defeat:
             return "defeat";
         default:
             return "unknown";

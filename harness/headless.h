@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "tick_result.h"
+
 namespace rerador {
 
 // The scancodes held during one tick.
@@ -71,7 +73,7 @@ void end_world();
 // One logic tick with `keys` held, as the main loop runs it: main_loop(),
 // then cyclecount advances unless the tick ended the game. Returns the
 // tick's result. The seconds counted are the whole seconds of ticks run.
-int run_tick(const HeldKeys& keys);
+TickResult run_tick(const HeldKeys& keys);
 
 // The world's state as one line of text, identical for identical states.
 std::string format_state();
@@ -81,6 +83,6 @@ std::string format_state();
 std::vector<std::string> broken_invariants();
 
 // A tick result as a word: "continue", "leave", "victory-leave", "defeat".
-const char* result_name(int result);
+const char* result_name(TickResult result);
 
 }  // namespace rerador

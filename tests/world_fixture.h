@@ -20,7 +20,7 @@ inline void release_all_keys()
 }
 
 // The keyboard commands on the keys held now, as a tick reads them at its start.
-inline int keyboard_commands_now()
+inline rerador::TickResult keyboard_commands_now()
 {
     rerador::tick_input = rerador::read_keyboard();
     return rerador::get_keypress();

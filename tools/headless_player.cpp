@@ -41,6 +41,7 @@
 #include "recording.h"
 #include "replay/replay_store.h"
 #include "store/safe_file.h"
+#include "tuning.h"
 #include "world.h"
 
 using namespace rerador;
@@ -193,9 +194,9 @@ bool report_limits(long long game_seed)
 }
 
 // The frame of the tick just completed, drawn into the back buffer only.
-void compose_if_due(const Options& o, int result)
+void compose_if_due(const Options& o, TickResult result)
 {
-    if (o.compose > 0 && result == RESULT_CONTINUE && cyclecount % o.compose == 0) {
+    if (o.compose > 0 && result == TickResult::go_on && cyclecount % o.compose == 0) {
         compose_frame();
     }
 }
@@ -212,7 +213,7 @@ bool write_recording(const std::string& path, const replay::Replay& recording)
 }
 
 // What a replay came to, beside what it recorded; true when they match.
-bool report_playback(const replay::Replay& recording, int result)
+bool report_playback(const replay::Replay& recording, TickResult result)
 {
     const PlaybackOutcome outcome = finish_playback(result);
     std::printf("replay: score %d seconds %d ticks %u end %s\n", outcome.score, outcome.seconds,
@@ -270,10 +271,10 @@ int play_one(const Options& o)
     score = o.score;
     RandomPlayer player(o.seed);
     BotMemory bot(o.seed);
-    int result = RESULT_CONTINUE;
+    TickResult result = TickResult::go_on;
     long long ticks = 0;
     bool limits_held = true;
-    while (result == RESULT_CONTINUE && ticks < limit) {
+    while (result == TickResult::go_on && ticks < limit) {
         const HeldKeys keys = o.bot               ? bot_decide(look(), bot).scancodes()
                               : o.random          ? player.next_keys()
                               : !o.replay.empty() ? HeldKeys{}
@@ -284,12 +285,12 @@ int play_one(const Options& o)
             limits_held = report_limits(o.seed) && limits_held;
         }
         compose_if_due(o, result);
-        if (o.every > 0 && (result != RESULT_CONTINUE || ticks % o.every == 0)) {
+        if (o.every > 0 && (result != TickResult::go_on || ticks % o.every == 0)) {
             std::printf("%s\n", format_state().c_str());
         }
     }
     std::printf("summary: ticks %lld score %d result %s boxes %d\n", ticks, score,
-                result == RESULT_CONTINUE ? "playing" : result_name(result), boxes_answered());
+                result == TickResult::go_on ? "playing" : result_name(result), boxes_answered());
     bool wrote = true;
     bool matched = true;
     if (!o.record.empty()) {
@@ -323,8 +324,9 @@ struct SoakTotals {
 // screen are then played under the same checks as the rest.
 std::int32_t head_start(std::uint32_t seed)
 {
-    constexpr std::int32_t NEAR_VICTORY = 31990;  // points: 11 short of the victory screen
-    constexpr std::int32_t NEAR_UNLOCK = 7990;    // points: 11 short of the cannon
+    // 11 points short of the screens, which need more than their scores.
+    constexpr std::int32_t NEAR_VICTORY = VICTORY_SCORE - 10;  // points
+    constexpr std::int32_t NEAR_UNLOCK = UNLOCK_SCORE - 10;    // points
     if (seed % 8 == 7) {
         return NEAR_VICTORY;
     }
@@ -342,28 +344,28 @@ bool soak_game(const Options& o, std::uint32_t seed, long long budget, SoakTotal
     score = head_start(seed);
     const std::int32_t start_score = score;
     RandomPlayer player(seed);
-    int result = RESULT_CONTINUE;
+    TickResult result = TickResult::go_on;
     long long ticks = 0;
     const long long limit = std::min(budget, o.game_limit);
-    while (result == RESULT_CONTINUE && ticks < limit) {
+    while (result == TickResult::go_on && ticks < limit) {
         result = run_tick(player.next_keys());
         ++ticks;
         if (!report_limits(seed)) {
             ++t.broken;
             break;
         }
-        if (o.compose > 0 && result == RESULT_CONTINUE && cyclecount % o.compose == 0) {
+        if (o.compose > 0 && result == TickResult::go_on && cyclecount % o.compose == 0) {
             compose_frame();
             ++t.frames;
         }
     }
     std::printf("game seed %u start %d ticks %lld score %d result %s\n", seed, start_score, ticks,
-                score, result == RESULT_CONTINUE ? "cut" : result_name(result));
+                score, result == TickResult::go_on ? "cut" : result_name(result));
     ++t.games;
     t.ticks += ticks;
-    t.defeats += result == RESULT_DEFEAT;
-    t.leaves += result == RESULT_LEAVE || result == RESULT_VICTORY_LEAVE;
-    t.cut += result == RESULT_CONTINUE;
+    t.defeats += result == TickResult::defeat;
+    t.leaves += result == TickResult::leave || result == TickResult::victory_leave;
+    t.cut += result == TickResult::go_on;
     t.unlocked += use_cannon != 0;
     t.victories += game_ended != 0;
     t.boxes += boxes_answered();

@@ -23,34 +23,28 @@ bool (*next_tick_input)(InputRecord& input) = [](InputRecord& input) {
     return true;
 };
 
-int main_loop()
+TickResult main_loop()
 {
     if (!next_tick_input(tick_input)) {
-        return RESULT_LEAVE;
+        return TickResult::leave;
     }
-    switch (move_everyone()) {
-        case 1:
-            return RESULT_DEFEAT;
-        case 2:
-            return RESULT_VICTORY_LEAVE;
-        default:
-            return get_keypress();
-    }
+    const TickResult step = move_everyone();
+    return step == TickResult::go_on ? get_keypress() : step;
 }
 
-int play()
+TickResult play()
 {
-    int result = RESULT_CONTINUE;
-    while (result == RESULT_CONTINUE) {
+    TickResult result = TickResult::go_on;
+    while (result == TickResult::go_on) {
         // Every tick due is run and drawn before the loop yields: a late
         // loop catches up with back-to-back tick-and-frame pairs. The close
         // button is heard at every tick, since the emulated retrace keeps the
         // frames in step with the clock and the counter seldom drains.
         while (game_spd_counter > 0) {
             before_tick();
-            result = close_requested ? RESULT_LEAVE : main_loop();
+            result = close_requested ? TickResult::leave : main_loop();
             sound::after_tick(result);
-            if (result != RESULT_CONTINUE) {
+            if (result != TickResult::go_on) {
                 break;  // a tick that ends the game draws no frame
             }
             ++cyclecount;
@@ -58,10 +52,10 @@ int play()
             ++fps_counter;
             --game_spd_counter;
         }
-        if (close_requested && result == RESULT_CONTINUE) {
-            result = RESULT_LEAVE;  // closed while no tick was due
+        if (close_requested && result == TickResult::go_on) {
+            result = TickResult::leave;  // closed while no tick was due
         }
-        if (result == RESULT_CONTINUE) {
+        if (result == TickResult::go_on) {
             yield_processor();
         }
     }

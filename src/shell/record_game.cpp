@@ -24,12 +24,12 @@ void print_notes(const std::vector<std::string>& notes)
     }
 }
 
-best::Ending ending_of(int result)
+best::Ending ending_of(TickResult result)
 {
     switch (result) {
-        case RESULT_DEFEAT:
+        case TickResult::defeat:
             return best::Ending::defeat;
-        case RESULT_VICTORY_LEAVE:
+        case TickResult::victory_leave:
             return best::Ending::victory_screen;
         default:
             return close_requested ? best::Ending::window_closed : best::Ending::escape;
@@ -48,7 +48,7 @@ const std::string& current_game_id()
     return game_id;
 }
 
-bool record_finished_game(int result)
+bool record_finished_game(TickResult result)
 {
     best_shown = BestShown{};
     if (!keep_best_games) {

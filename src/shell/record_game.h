@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "tick_result.h"
+
 namespace rerador {
 
 // Whether finished games are recorded. Programs that play by themselves turn
@@ -17,7 +19,7 @@ const std::string& current_game_id();
 // Records the game that play() ended with RESULT, writes what went wrong on
 // standard error (one line each), and sets what the end screen shows. True
 // when the file now holds the game.
-bool record_finished_game(int result);
+bool record_finished_game(TickResult result);
 
 // `rerador --scores`: the table on standard output. Returns the exit status.
 int print_best_games();

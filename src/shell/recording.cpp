@@ -42,17 +42,17 @@ std::unique_ptr<replay::Player> player;
 bool (*stop_check)() = nullptr;
 bool stopped = false;
 
-replay::Ending ending_of(int result, bool no_more_ticks)
+replay::Ending ending_of(TickResult result, bool no_more_ticks)
 {
     if (no_more_ticks) {
         return replay::Ending::closed;
     }
     switch (result) {
-        case RESULT_LEAVE:
+        case TickResult::leave:
             return replay::Ending::leave;
-        case RESULT_VICTORY_LEAVE:
+        case TickResult::victory_leave:
             return replay::Ending::victory_leave;
-        case RESULT_DEFEAT:
+        case TickResult::defeat:
             return replay::Ending::defeat;
         default:
             return replay::Ending::closed;
@@ -129,7 +129,7 @@ void start_recording()
     wall_clock = recorded_clock;
 }
 
-const replay::Replay& finish_recording(int result)
+const replay::Replay& finish_recording(TickResult result)
 {
     saved.restore();
     return recorder->finish(score, nb_fps_cycles, ending_of(result, close_requested));
@@ -146,7 +146,7 @@ void start_playback(const replay::Replay& recording, bool (*stop_requested)())
     wall_clock = played_clock;
 }
 
-PlaybackOutcome finish_playback(int result)
+PlaybackOutcome finish_playback(TickResult result)
 {
     saved.restore();
     PlaybackOutcome outcome;

@@ -3,6 +3,8 @@
 // screen, and the wall clock that the target's reseeding reads.
 #pragma once
 
+#include "tick_result.h"
+
 #include <cstdint>
 #include <string>
 
@@ -16,7 +18,7 @@ void start_recording();
 // Puts the seams back and returns the game as recorded, ended by `result`
 // (the last tick's result; a close of the window or a game cut short before
 // its end is recorded as closed).
-const replay::Replay& finish_recording(int result);
+const replay::Replay& finish_recording(TickResult result);
 
 // Plays `recording` back from the next tick on. `stop_requested`, when not
 // null, is asked before every tick: true stops the playback there.
@@ -34,7 +36,7 @@ struct PlaybackOutcome {
 };
 // Puts the seams back, sets the seconds counted by the end, and tells how the
 // playback went.
-PlaybackOutcome finish_playback(int result);
+PlaybackOutcome finish_playback(TickResult result);
 
 // UTC now, written by strftime's FORMAT; "unknown" when it cannot be told.
 std::string utc_now(const char* format);

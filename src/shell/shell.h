@@ -6,6 +6,7 @@
 
 #include "clocks.h"
 #include "replay/replay_file.h"
+#include "tick_result.h"
 
 namespace rerador {
 
@@ -30,10 +31,10 @@ int run(bool muted = false, const replay::Replay* shown = nullptr);
 // its recorded end.
 int game(const replay::Replay* shown = nullptr);
 // The catch-up loop of one game, until a tick reports an end; returns that result.
-int play();
+TickResult play();
 // One logic tick: its keys read into tick_input, the world step, then the
 // keyboard commands unless the step ended the game.
-int main_loop();
+TickResult main_loop();
 
 void increment_game_spd_counter();
 void fps_timer();

@@ -115,7 +115,7 @@ int play_filled_world(const replay::Replay* shown)
         start_recording();
     }
     start_clocks();
-    const int result = play();
+    const TickResult result = play();
     stop_clocks();
     std::puts("Bringing gameover screen.");
     std::fflush(stdout);
@@ -144,7 +144,7 @@ int play_filled_world(const replay::Replay* shown)
     }
 
     if (!close_requested) {  // a closed window leaves at once, with no end screen
-        if (result == RESULT_DEFEAT) {
+        if (result == TickResult::defeat) {
             defeat_screen();
         } else {
             leave_screen();

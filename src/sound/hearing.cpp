@@ -132,9 +132,9 @@ bool is_repeating(Sound s)
     }
 }
 
-Sound end_jingle(int result)
+Sound end_jingle(TickResult result)
 {
-    return result == RESULT_DEFEAT ? Sound::defeat : Sound::leave;
+    return result == TickResult::defeat ? Sound::defeat : Sound::leave;
 }
 
 }  // namespace rerador::sound

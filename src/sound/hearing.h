@@ -4,6 +4,8 @@
 // Nothing here changes the world or draws from the random generator.
 #pragma once
 
+#include "tick_result.h"
+
 #include <bitset>
 #include <cstdint>
 
@@ -38,7 +40,7 @@ Cues cues(const Hearing& before, const Hearing& after);
 bool is_repeating(Sound s);
 
 // The jingle that goes with a tick result that ends the game.
-Sound end_jingle(int result);
+Sound end_jingle(TickResult result);
 
 // Below these the warnings sound: a third of the air bar, a quarter of the
 // energy bar; and the dump ticks this often in the last two seconds.

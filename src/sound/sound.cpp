@@ -228,13 +228,13 @@ void stop()
     clocks_on = false;
 }
 
-void after_tick(int result)
+void after_tick(TickResult result)
 {
     if (!started) {
         return;
     }
     follow_keys();
-    game_on = result == RESULT_CONTINUE;
+    game_on = result == TickResult::go_on;
     observe();
     if (!game_on) {
         have_last = false;  // the next game starts afresh

@@ -4,6 +4,8 @@
 // tests and tools that play without sound are untouched.
 #pragma once
 
+#include "tick_result.h"
+
 namespace rerador::sound {
 
 // Which driver start() asks the library for.
@@ -26,7 +28,7 @@ void use_settings_file(bool use);
 // After every logic tick, with its result: follows M and B, compares the
 // world with the last look and plays what changed; a result that ends the
 // game brings its jingle.
-void after_tick(int result);
+void after_tick(TickResult result);
 
 // The clocks stop while a box screen is up and when a game ends; the music
 // and the repeating sounds rest meanwhile. A box's own sound (the unlock,

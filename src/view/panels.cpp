@@ -3,6 +3,7 @@
 #include <allegro.h>
 
 #include "display.h"
+#include "layout.h"
 #include "tuning.h"
 #include "world.h"
 
@@ -10,13 +11,9 @@ namespace rerador {
 
 namespace {
 
-// Status panel.
-constexpr int ENERGY_PER_PX = 10;
-constexpr int AIR_PER_PX = 3;
-constexpr int STOMACH_PX_PER_BITE = 2;
-constexpr int COOLDOWN_PER_PX = 3;
-constexpr double BUCKET_GAUGE_PX = 100.0;            // height of a full bucket gauge
-constexpr double SPEED_GAUGE_PX_PER_UNIT = 6.66666;  // full at a speed of 15 px per tick
+// Status panel; where it is drawn is in layout.h.
+constexpr double BUCKET_GAUGE_PX = GAUGE_BOTTOM - GAUGE_TOP;  // height of a full bucket gauge
+constexpr double SPEED_GAUGE_PX_PER_UNIT = 6.66666;           // full at a speed of 15 px per tick
 
 // A labelled gauge: the label, an outline, then a fill that may cover the
 // outline's edges.
@@ -39,13 +36,21 @@ void draw_gauge(const Gauge& g)
 // The energy, air and stomach bars, left of the score.
 void draw_body_bars()
 {
+    constexpr int L = BODY_BAR_LEFT;
+    constexpr int R = BODY_BAR_LEFT + BAR_W;
+    constexpr int X = BODY_BAR_LABEL_X;
+    constexpr int E = ENERGY_BAR_TOP;
+    constexpr int A = AIR_BAR_TOP;
+    constexpr int S = STOMACH_BAR_TOP;
+    // Energy and air fill from the left inside the outline; the stomach's
+    // fill, from the right, covers the outline's bottom row.
     const Gauge bars[] = {
-        {"Energy", 125, 470, 200, 470, 300, 481, COLOUR_RED, 200, 471,
-         200 + perso->energy / ENERGY_PER_PX, 480, COLOUR_RED},
-        {"Air", 125, 485, 200, 485, 300, 496, COLOUR_DARK_BLUE, 200, 486,
-         200 + perso->air / AIR_PER_PX, 495, COLOUR_CYAN},
-        {"Stomach", 125, 500, 200, 500, 300, 511, COLOUR_STOMACH_FRAME, 200, 501,
-         300 - STOMACH_PX_PER_BITE * perso->stomach_room, 511, COLOUR_POOL_SURFACE},
+        {"Energy", X, E, L, E, R, E + BAR_H, COLOUR_RED, L, E + 1,
+         L + perso->energy / ENERGY_PER_PX, E + BAR_H - 1, COLOUR_RED},
+        {"Air", X, A, L, A, R, A + BAR_H, COLOUR_DARK_BLUE, L, A + 1, L + perso->air / AIR_PER_PX,
+         A + BAR_H - 1, COLOUR_CYAN},
+        {"Stomach", X, S, L, S, R, S + BAR_H, COLOUR_STOMACH_FRAME, L, S + 1,
+         R - STOMACH_PX_PER_BITE * perso->stomach_room, S + BAR_H, COLOUR_POOL_SURFACE},
     };
     for (const Gauge& g : bars) {
         draw_gauge(g);
@@ -55,15 +60,23 @@ void draw_body_bars()
 // The load and speed columns rising from the bottom, with their figures.
 void draw_load_gauges()
 {
-    textprintf_centre_ex(vscreen, font, 400, 575, COLOUR_WHITE, TRANSPARENT_TEXT, "%i / %i",
-                         static_cast<int>(bucket->content), static_cast<int>(bucket->capacity));
-    textprintf_centre_ex(vscreen, font, 560, 575, COLOUR_WHITE, TRANSPARENT_TEXT, "%04f",
-                         static_cast<double>(perso->speed));
+    constexpr int BUCKET_CENTRE = (BUCKET_GAUGE_LEFT + BUCKET_GAUGE_RIGHT) / 2;
+    constexpr int SPEED_CENTRE = (SPEED_GAUGE_LEFT + SPEED_GAUGE_RIGHT) / 2;
+    textprintf_centre_ex(vscreen, font, BUCKET_CENTRE, GAUGE_FIGURE_Y, COLOUR_WHITE,
+                         TRANSPARENT_TEXT, "%i / %i", static_cast<int>(bucket->content),
+                         static_cast<int>(bucket->capacity));
+    textprintf_centre_ex(vscreen, font, SPEED_CENTRE, GAUGE_FIGURE_Y, COLOUR_WHITE,
+                         TRANSPARENT_TEXT, "%04f", static_cast<double>(perso->speed));
     const double load = static_cast<double>(bucket->content) / bucket->capacity;
-    draw_gauge({"Bucket", 330, 460, 360, 470, 440, 570, COLOUR_GREEN, 361, 570, 439,
-                static_cast<int>(570 - load * BUCKET_GAUGE_PX), COLOUR_BUCKET_FILL});
-    draw_gauge({"Speed", 490, 460, 520, 470, 600, 570, COLOUR_GREEN, 521, 570, 599,
-                static_cast<int>(570 - perso->speed * SPEED_GAUGE_PX_PER_UNIT), COLOUR_RED});
+    // The fill stands inside the outline's sides and covers its bottom row.
+    draw_gauge({"Bucket", BUCKET_LABEL_X, GAUGE_LABEL_Y, BUCKET_GAUGE_LEFT, GAUGE_TOP,
+                BUCKET_GAUGE_RIGHT, GAUGE_BOTTOM, COLOUR_GREEN, BUCKET_GAUGE_LEFT + 1, GAUGE_BOTTOM,
+                BUCKET_GAUGE_RIGHT - 1, static_cast<int>(GAUGE_BOTTOM - load * BUCKET_GAUGE_PX),
+                COLOUR_BUCKET_FILL});
+    draw_gauge(
+        {"Speed", SPEED_LABEL_X, GAUGE_LABEL_Y, SPEED_GAUGE_LEFT, GAUGE_TOP, SPEED_GAUGE_RIGHT,
+         GAUGE_BOTTOM, COLOUR_GREEN, SPEED_GAUGE_LEFT + 1, GAUGE_BOTTOM, SPEED_GAUGE_RIGHT - 1,
+         static_cast<int>(GAUGE_BOTTOM - perso->speed * SPEED_GAUGE_PX_PER_UNIT), COLOUR_RED});
 }
 
 }  // namespace
@@ -71,11 +84,14 @@ void draw_load_gauges()
 int display_statistics()
 {
     draw_body_bars();
-    textprintf_ex(vscreen, font, 25, 480, COLOUR_WHITE, TRANSPARENT_TEXT, "Score %i ",
+    textprintf_ex(vscreen, font, SCORE_X, SCORE_Y, COLOUR_WHITE, TRANSPARENT_TEXT, "Score %i ",
                   static_cast<int>(score));
     if (use_cannon) {
-        draw_gauge({"Reradortor", 15, 515, 100, 515, 200, 526, COLOUR_RED, 100, 516,
-                    200 - cannon->cooldown / COOLDOWN_PER_PX, 525, COLOUR_GREEN});
+        constexpr int L = CANNON_BAR_LEFT;
+        constexpr int R = CANNON_BAR_LEFT + BAR_W;
+        constexpr int T = CANNON_BAR_TOP;
+        draw_gauge({"Reradortor", CANNON_BAR_LABEL_X, T, L, T, R, T + BAR_H, COLOUR_RED, L, T + 1,
+                    R - cannon->cooldown / COOLDOWN_PER_PX, T + BAR_H - 1, COLOUR_GREEN});
     }
     draw_load_gauges();
     return 0;

@@ -6,6 +6,7 @@
 
 #include "action.h"
 #include "display.h"
+#include "layout.h"
 #include "tuning.h"
 #include "world.h"
 
@@ -13,9 +14,7 @@ namespace rerador {
 
 namespace {
 
-// Pools: both surfaces wave with this rule; the pools' own value of pi.
-constexpr double POOL_PI = 3.141592653589793;
-constexpr double HALF_TURN_DEGREES = 180.0;
+// Pools: both surfaces wave with this rule, with the pools' own value of pi.
 constexpr int SURFACE_AMPLITUDE = 10;         // rows the surface waves each way
 constexpr int NEAR_STREAK_DEPTH = 30;         // rows from the surface
 constexpr int FAR_STREAK_DEPTH = 150;         // rows from the surface
@@ -25,16 +24,14 @@ constexpr int FAR_STREAK_PERIOD = 300;        // columns
 constexpr int FAR_STREAK_LAST_COLUMN = 174;   // of each period
 constexpr int FAR_STREAK_GAP = 25;        // first columns of each near period without a far streak
 constexpr int FLOOD_BUBBLE_MIN_ROW = 10;  // flood bubbles show only below this row
-constexpr int TANK_BUBBLES = 10;          // the tank uses only the first bubbles
 constexpr int TANK_BUBBLE_LAST_ROW = 444;
 constexpr int TANK_FRAME_TOP = 5;  // row
 
-// Reradortor and wave: their own, shorter value of pi.
-constexpr double CANNON_PI = 3.14159;
+// Reradortor and wave, with their own, shorter value of pi.
 constexpr int TURN_STEPS = 256;  // pivot_sprite angles: 256ths of a turn
 constexpr int DEGREES_PER_TURN = 360;
-constexpr int UPRIGHT_AIM = 90;    // degrees: the cannon picture stands upright
-constexpr int WAVE_AMPLITUDE = 5;  // px, half the wave image's height
+constexpr int UPRIGHT_AIM = 90;                    // degrees: the cannon picture stands upright
+constexpr int WAVE_AMPLITUDE = WAVE_SPRITE_H / 2;  // px
 constexpr int WAVE_DEGREES_PER_COLUMN = 10;
 
 struct Disc {
@@ -59,8 +56,8 @@ void draw_masked(BITMAP* picture, int x, int y, int w, int h)
 // moves one column to the left per tick.
 int surface_offset(int i)
 {
-    const double wave =
-        std::sin(i * POOL_PI / HALF_TURN_DEGREES + cyclecount * POOL_PI / HALF_TURN_DEGREES);
+    const double wave = std::sin(i * POOL_PI / DEGREES_PER_HALF_TURN +
+                                 cyclecount * POOL_PI / DEGREES_PER_HALF_TURN);
     return static_cast<int>(SURFACE_AMPLITUDE * wave);
 }
 
@@ -121,7 +118,7 @@ void draw_flood()
 // The barrel, the cannon picture turned to the aim, and the target.
 void draw_cannon()
 {
-    const double a = cannon->angle * CANNON_PI / HALF_TURN_DEGREES;
+    const double a = cannon->angle * CANNON_PI / DEGREES_PER_HALF_TURN;
     const double x = static_cast<double>(cannon->x);
     const double y = static_cast<double>(cannon->y);
     const int pivot_x = static_cast<int>(cannon->x);
@@ -141,7 +138,7 @@ void draw_cannon()
 // Row of the wave's curve at a phase in degrees: 0 to 9 in the 10-row image.
 int wave_row(int degrees)
 {
-    return static_cast<int>(WAVE_AMPLITUDE * std::sin(degrees * CANNON_PI / HALF_TURN_DEGREES) +
+    return static_cast<int>(WAVE_AMPLITUDE * std::sin(degrees * CANNON_PI / DEGREES_PER_HALF_TURN) +
                             WAVE_AMPLITUDE);
 }
 
@@ -190,7 +187,7 @@ int display_gamescreen()
     draw_masked(open.sprite, open.x, open.y, DUMP_W, DUMP_H);
     // The right dump's hint serves both dumps; it lands in the status strip.
     if (is_player_near_dump()) {
-        draw_masked(dump->hint, 5, 530, HINT_W, HINT_H);
+        draw_masked(dump->hint, HINT_X, HINT_Y, HINT_W, HINT_H);
     }
     if (use_cannon) {
         draw_cannon();
@@ -218,17 +215,17 @@ int display_wave()
 
 int display_troll()
 {
-    draw_masked(troll->face, 655, 455, TROLL_FACE_SIZE, TROLL_FACE_SIZE);
+    draw_masked(troll->face, TROLL_FACE_X, TROLL_FACE_Y, TROLL_FACE_SIZE, TROLL_FACE_SIZE);
     return 0;
 }
 
 int display_troll_feed()
 {
     draw_tank();
-    // The tank's surface reaches this line at the level above which the troll eats.
-    line(vscreen, 690, 50, 800, 50, COLOUR_WHITE);
-    textout_ex(vscreen, font, "Score", 660, 30, COLOUR_WHITE, TRANSPARENT_TEXT);
-    textout_ex(vscreen, font, "+ 1000", 660, 40, COLOUR_WHITE, TRANSPARENT_TEXT);
+    line(vscreen, MEAL_LINE_LEFT, MEAL_LINE_Y, SCREEN_WIDTH, MEAL_LINE_Y, COLOUR_WHITE);
+    textout_ex(vscreen, font, "Score", MEAL_TEXT_X, MEAL_SCORE_Y, COLOUR_WHITE, TRANSPARENT_TEXT);
+    textout_ex(vscreen, font, MEAL_POINTS_TEXT, MEAL_TEXT_X, MEAL_POINTS_Y, COLOUR_WHITE,
+               TRANSPARENT_TEXT);
     return 0;
 }
 

@@ -43,10 +43,21 @@ void poll_keys(std::initializer_list<int> keys)
     }
 }
 
-void justified(const char* text, int x1, int x2, int y)
+void justified(const char* text, int y, int x2 = JUSTIFY_RIGHT)
 {
-    textout_justify_ex(screen, font, text, x1, x2, y, JUSTIFY_SPARE_PX, COLOUR_WHITE,
+    textout_justify_ex(screen, font, text, JUSTIFY_LEFT, x2, y, JUSTIFY_SPARE_PX, COLOUR_WHITE,
                        TRANSPARENT_TEXT);
+}
+
+void centred(const char* text, int y, int colour = COLOUR_WHITE)
+{
+    textout_centre_ex(screen, font, text, SCREEN_CENTRE_X, y, colour, TRANSPARENT_TEXT);
+}
+
+void press_enter()
+{
+    textprintf_ex(screen, font, PRESS_ENTER_X, PRESS_ENTER_Y, COLOUR_WHITE, TRANSPARENT_TEXT,
+                  "Press ENTER.");
 }
 
 // The end screens' frame: black screen, the title, then the caller's line.
@@ -54,7 +65,7 @@ void begin_end_screen()
 {
     clear_keybuf();
     clear_bitmap(screen);
-    textout_centre_ex(screen, font, "Game over", 400, 200, COLOUR_WHITE, TRANSPARENT_TEXT);
+    centred("Game over", TITLE_Y);
 }
 
 // The extra line of an end screen, below the summary.
@@ -72,20 +83,21 @@ void draw_best_lines()
     if (!best_shown.known) {
         return;
     }
-    textprintf_centre_ex(screen, font, 400, END_BEST_Y, COLOUR_WHITE, TRANSPARENT_TEXT,
+    textprintf_centre_ex(screen, font, SCREEN_CENTRE_X, END_BEST_Y, COLOUR_WHITE, TRANSPARENT_TEXT,
                          "Best score: %i", best_shown.best_score);
     if (best_shown.place == 1) {
-        textout_centre_ex(screen, font, "New best!", 400, END_PLACE_Y, COLOUR_WHITE,
+        textout_centre_ex(screen, font, "New best!", SCREEN_CENTRE_X, END_PLACE_Y, COLOUR_WHITE,
                           TRANSPARENT_TEXT);
     } else if (best_shown.place > 1) {
-        textprintf_centre_ex(screen, font, 400, END_PLACE_Y, COLOUR_WHITE, TRANSPARENT_TEXT,
-                             "Place %i among the best games.", static_cast<int>(best_shown.place));
+        textprintf_centre_ex(screen, font, SCREEN_CENTRE_X, END_PLACE_Y, COLOUR_WHITE,
+                             TRANSPARENT_TEXT, "Place %i among the best games.",
+                             static_cast<int>(best_shown.place));
     }
 }
 
 void draw_key_prompt()
 {
-    textout_centre_ex(screen, font, "Press a key.", 400, END_PROMPT_Y, COLOUR_PROMPT,
+    textout_centre_ex(screen, font, "Press a key.", SCREEN_CENTRE_X, END_PROMPT_Y, COLOUR_PROMPT,
                       TRANSPARENT_TEXT);
 }
 
@@ -138,9 +150,8 @@ int pause()
 {
     show_box(
         [] {
-            textout_centre_ex(screen, font, "GAME PAUSED", 400, 200, COLOUR_WHITE,
-                              TRANSPARENT_TEXT);
-            textprintf_ex(screen, font, 266, 400, COLOUR_WHITE, TRANSPARENT_TEXT, "Press ENTER.");
+            centred("GAME PAUSED", TITLE_Y);
+            press_enter();
         },
         {KEY_ENTER});
     return 0;
@@ -150,49 +161,42 @@ int cannon_splash()
 {
     show_box(
         [] {
-            textout_centre_ex(screen, font, "Reradortor Unlocked", 400, 200, COLOUR_RED,
-                              TRANSPARENT_TEXT);
-            justified("The Reradortor is a powerful cannon. Thanks to your performance,", 140, 490,
-                      290);
-            textprintf_centre_ex(screen, font, 400, 300, COLOUR_WHITE, TRANSPARENT_TEXT,
-                                 "you were granted one by your boss.");
-            justified("Use left control and left alt to aim and left shift to fire.", 140, 490,
-                      330);
-            justified("Hitting the target will microwave the unstable Rerador,", 140, 490, 340);
-            justified("which will greatly help you.", 140, 490, 350);
-            justified("The wave itself slows the Rerador down.", 140, 190, 360);
-            textprintf_ex(screen, font, 266, 400, COLOUR_WHITE, TRANSPARENT_TEXT, "Press ENTER.");
+            centred("Reradortor Unlocked", TITLE_Y, COLOUR_RED);
+            justified("The Reradortor is a powerful cannon. Thanks to your performance,", TEXT_Y);
+            centred("you were granted one by your boss.", TEXT_Y + LINE_H);
+            justified("Use left control and left alt to aim and left shift to fire.", NOTE_Y);
+            justified("Hitting the target will microwave the unstable Rerador,", NOTE_Y + LINE_H);
+            justified("which will greatly help you.", NOTE_Y + 2 * LINE_H);
+            justified("The wave itself slows the Rerador down.", NOTE_Y + 3 * LINE_H,
+                      SHORT_JUSTIFY_RIGHT);
+            press_enter();
         },
         {KEY_ENTER});
     return 0;
 }
 
-int victory_screen()
+TickResult victory_screen()
 {
     show_box(
         [] {
-            textout_centre_ex(screen, font, "You won !", 400, 200, COLOUR_WHITE, TRANSPARENT_TEXT);
-            textprintf_centre_ex(screen, font, 400, 290, COLOUR_WHITE, TRANSPARENT_TEXT,
-                                 "You reached 32000 points !");
-            textprintf_centre_ex(screen, font, 400, 300, COLOUR_WHITE, TRANSPARENT_TEXT,
-                                 "Your mission has ended and the troll will be freed soon.");
-            textprintf_centre_ex(screen, font, 400, 330, COLOUR_WHITE, TRANSPARENT_TEXT,
-                                 "Press ENTER to continue playing.");
-            textprintf_centre_ex(screen, font, 400, 340, COLOUR_WHITE, TRANSPARENT_TEXT,
-                                 "Press ESCAPE to leave.");
+            centred("You won !", TITLE_Y);
+            centred(VICTORY_TEXT, TEXT_Y);
+            centred("Your mission has ended and the troll will be freed soon.", TEXT_Y + LINE_H);
+            centred("Press ENTER to continue playing.", NOTE_Y);
+            centred("Press ESCAPE to leave.", NOTE_Y + LINE_H);
         },
         {KEY_ENTER, KEY_ESC});
     // Read once more after the clocks are back: Enter wins over Escape.
     if (tick_input.has(GameKey::enter)) {
-        return RESULT_CONTINUE;
+        return TickResult::go_on;
     }
-    return tick_input.has(GameKey::escape) ? RESULT_VICTORY_LEAVE : RESULT_CONTINUE;
+    return tick_input.has(GameKey::escape) ? TickResult::victory_leave : TickResult::go_on;
 }
 
 int leave_screen()
 {
     begin_end_screen();
-    textprintf_ex(screen, font, 200, 300, COLOUR_WHITE, TRANSPARENT_TEXT,
+    textprintf_ex(screen, font, LEAVE_LINE_X, TEXT_Y + LINE_H, COLOUR_WHITE, TRANSPARENT_TEXT,
                   "Left game after %i seconds. You made %i points.", nb_fps_cycles.load(), score);
     draw_best_lines();
     draw_end_note();
@@ -204,7 +208,7 @@ int defeat_screen()
 {
     begin_end_screen();
     textprintf_centre_ex(
-        screen, font, 400, 300, COLOUR_WHITE, TRANSPARENT_TEXT,
+        screen, font, SCREEN_CENTRE_X, TEXT_Y + LINE_H, COLOUR_WHITE, TRANSPARENT_TEXT,
         "You were defeated by that damn Rerador factory after %i seconds, with a score of %i.",
         nb_fps_cycles.load(), score);
     draw_best_lines();

@@ -49,7 +49,7 @@ void move_tide()
         }
     } else {
         n.drift = static_cast<float>(
-            n.drift + TIDE_AMPLITUDE * std::sin(cyclecount * TIDE_PI / DEGREES_PER_HALF_TURN));
+            n.drift + TIDE_AMPLITUDE * std::sin(cyclecount * POOL_PI / DEGREES_PER_HALF_TURN));
     }
 }
 

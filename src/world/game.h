@@ -14,8 +14,8 @@ int allocate_memory();
 int fill_data();
 int free_memory();
 
-// One world step: 0 go on, 1 defeat, or the victory screen's result.
-int move_everyone();
+// One world step: go on, defeat, or the victory screen's result.
+TickResult move_everyone();
 void round_integer_coordinates();
 
 void update_rerador_flow();
@@ -27,7 +27,7 @@ void update_target();
 int update_wave();
 
 // The keyboard commands of one tick, on the keys of tick_input (input.h):
-// RESULT_LEAVE on Escape, else RESULT_CONTINUE.
-int get_keypress();
+// leave on Escape, else go on.
+TickResult get_keypress();
 
 }  // namespace rerador

@@ -123,17 +123,17 @@ void apply_pause_keys()
 
 }  // namespace
 
-int get_keypress()
+TickResult get_keypress()
 {
     if (tick_input.has(GameKey::escape)) {
-        return RESULT_LEAVE;
+        return TickResult::leave;
     }
     apply_movement_keys();
     apply_action_key();
     eat_bite();
     apply_cannon_keys();
     apply_pause_keys();
-    return RESULT_CONTINUE;
+    return TickResult::go_on;
 }
 
 void forget_pause_key()

@@ -4,6 +4,8 @@
 // the tick goes on.
 #pragma once
 
+#include "tick_result.h"
+
 namespace rerador {
 
 // The pause box; returns when Enter is held.
@@ -12,8 +14,8 @@ int pause();
 // Shown once, when the score first passes the unlock score.
 int cannon_splash();
 
-// Shown once, when the score first passes the victory score: RESULT_CONTINUE,
-// or RESULT_VICTORY_LEAVE on Escape.
-int victory_screen();
+// Shown once, when the score first passes the victory score: go on, or
+// victory_leave on Escape.
+TickResult victory_screen();
 
 }  // namespace rerador

@@ -75,18 +75,18 @@ bool is_defeat()
 }
 
 // Above the victory score the victory screen shows once; its answer is the step's.
-int check_victory()
+TickResult check_victory()
 {
     if (score > VICTORY_SCORE && !game_ended) {
         game_ended = 1;
         return victory_screen();
     }
-    return 0;
+    return TickResult::go_on;
 }
 
 }  // namespace
 
-int move_everyone()
+TickResult move_everyone()
 {
     round_integer_coordinates();
     settle_tank_surface();
@@ -98,7 +98,7 @@ int move_everyone()
     update_dump();
     update_reradortor();
     check_unlock();
-    return is_defeat() ? 1 : check_victory();
+    return is_defeat() ? TickResult::defeat : check_victory();
 }
 
 void round_integer_coordinates()

@@ -101,6 +101,11 @@ constexpr std::int32_t STOMACH_REGAIN_MASK = 7;
 constexpr std::int32_t FIELD_RIGHT_LIMIT = 648;   // px: a right edge at or left of it may step
 constexpr std::int32_t FIELD_BOTTOM_LIMIT = 448;  // px: a bottom edge at or above it may step
 constexpr float HALF_PIXEL = 0.5f;                // accumulated fraction that becomes a pixel
+// Where the limits above stop the player: the last step right starts at
+// x + w = 648, the last step down at y + h = 448. The start row lies below
+// the lowest row the Down key reaches.
+constexpr std::int32_t PERSO_MAX_X = FIELD_RIGHT_LIMIT - PERSO_W + 1;      // px
+constexpr std::int32_t PERSO_LOWEST_Y = FIELD_BOTTOM_LIMIT - PERSO_H + 1;  // px
 
 // Player body.
 constexpr std::int32_t FIELD_NEAR_LIMIT = 1;      // px: a left or top edge past it may step
@@ -124,7 +129,10 @@ constexpr std::int32_t FLOOD_POINTS_PER_PERIOD = 1000;  // points that shorten t
 constexpr std::int32_t FLOOD_REFILL_LEVEL = 100;  // px: below this the flood refills every tick
 constexpr std::int32_t TIDE_PERIOD = 5;           // ticks: the drift changes on every 5th
 constexpr double TIDE_AMPLITUDE = 2.0;            // units of drift per change at the crest
-constexpr double TIDE_PI = 3.141592653589793;
+// Two values of pi, each kept where it has always been used: the positions
+// they round to differ.
+constexpr double POOL_PI = 3.141592653589793;  // the tide and the pools' surfaces
+constexpr double CANNON_PI = 3.14159;          // the barrel, the wave and its flight
 constexpr double DEGREES_PER_HALF_TURN = 180.0;
 constexpr float TIDE_UNIT = 1.0f;       // drift worth one unit of level
 constexpr int TANK_BUBBLES = 10;        // bubbles the tank uses
@@ -166,7 +174,6 @@ constexpr std::int32_t DUMP_LEFT_REACH_X = 142;    // px between left edges
 constexpr std::int32_t DUMP_REACH_Y = 99;          // px between top edges
 
 // Reradortor, target and wave.
-constexpr double CANNON_PI = 3.14159;
 constexpr std::int32_t CANNON_QUICK_RELOAD = 30;  // ticks after a hit or a troll meal
 constexpr int WAVE_PHASE_RANGE = 360;             // degrees
 constexpr std::int16_t WAVE_PHASE_STEP = 20;      // degrees per tick

@@ -13,13 +13,6 @@
 
 namespace rerador {
 
-// Results of one logic tick, carried from the world step and the keyboard up
-// to the main loop.
-constexpr int RESULT_CONTINUE = 0;
-constexpr int RESULT_LEAVE = 1;          // Escape during play
-constexpr int RESULT_VICTORY_LEAVE = 2;  // Escape on the victory screen
-constexpr int RESULT_DEFEAT = 5;         // energy gone or the field flooded
-
 // perso->flags bits.
 constexpr std::uint32_t FLAG_SPEED_DIRTY = 1;  // bucket changed: recompute speed next step
 constexpr std::uint32_t FLAG_FILLED = 4;       // this press of Space has filled

@@ -185,6 +185,6 @@ TEST_F(BrokenPicture, PlayGoesOnWithoutTheHint)
     ASSERT_EQ(fill_with("feed.bmp", Fault::missing, err), 0);
     ASSERT_EQ(dump->hint, nullptr);
     perso->x = static_cast<std::uint32_t>(dump->x);
-    EXPECT_EQ(main_loop(), RESULT_CONTINUE);
+    EXPECT_EQ(main_loop(), TickResult::go_on);
     compose_frame();
 }

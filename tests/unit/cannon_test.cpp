@@ -23,9 +23,9 @@ protected:
     }
 
     // One tick as the game runs it, without the keyboard.
-    int tick()
+    TickResult tick()
     {
-        const int result = move_everyone();
+        const TickResult result = move_everyone();
         ++cyclecount;
         return result;
     }
@@ -50,7 +50,7 @@ TEST_F(Reradortor, WaveFiredStraightUpRisesUntilItsRowReaches29)
     std::uint32_t last_y = wave->y;
     int ticks = 0;
     while (wave->active && ticks < 1000) {
-        ASSERT_EQ(tick(), 0);
+        ASSERT_EQ(tick(), TickResult::go_on);
         ++ticks;
         ASSERT_EQ(wave->x, 325u);
         ASSERT_LE(last_y - wave->y, 1u) << "one pixel per tick at most";
@@ -277,7 +277,7 @@ TEST_F(Reradortor, ShotFromTheKeyboardHitsTheTargetAndRestoresThePlayer)
     cannon->cooldown = 0;
     perso->energy = 500;
     key[KEY_LSHIFT] = 1;
-    ASSERT_EQ(keyboard_commands_now(), RESULT_CONTINUE);
+    ASSERT_EQ(keyboard_commands_now(), TickResult::go_on);
     ASSERT_EQ(wave->active, 1);
     key[KEY_LSHIFT] = 0;
 
@@ -287,7 +287,7 @@ TEST_F(Reradortor, ShotFromTheKeyboardHitsTheTargetAndRestoresThePlayer)
     while (wave->active && ticks < 1000) {
         tank_before_hit = troll_rerador->level;
         leaks_in_hit_tick = cyclecount % 7 == 0;
-        ASSERT_EQ(tick(), 0);
+        ASSERT_EQ(tick(), TickResult::go_on);
         ++ticks;
     }
     // The far end starts at row 298 and hits once within 19 rows of 200.

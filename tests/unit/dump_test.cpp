@@ -11,7 +11,7 @@ using Dumps = World;
 TEST_F(Dumps, FirstSwitchComesOnTheHundredAndFiftiethWorldStep)
 {
     for (int step = 1; step <= 149; ++step) {
-        ASSERT_EQ(move_everyone(), 0);
+        ASSERT_EQ(move_everyone(), TickResult::go_on);
         ++cyclecount;
         ASSERT_EQ(dump->active, 1) << "step " << step;
     }
@@ -48,24 +48,29 @@ TEST_F(Dumps, OpeningLastsFromTheScoreAtTheSwitch)
 
 TEST_F(Dumps, ReachOfTheOpenDump)
 {
+    // The furthest left edges from which each dump is reached, and the highest top edge.
+    constexpr std::uint32_t LEFT_REACH = DUMP_LEFT_X + DUMP_LEFT_REACH_X;     // 142
+    constexpr std::uint32_t RIGHT_REACH = DUMP_RIGHT_X - DUMP_RIGHT_REACH_X;  // 454
+    constexpr std::uint32_t TOP_REACH = DUMP_Y - DUMP_REACH_Y;                // 281
+    constexpr std::uint32_t FLOOR = PERSO_START_Y;
     struct Case {
         const char* name;
         bool right_open;
         std::uint32_t x, y;
         int near;
     } const table[] = {
-        {"left, x 142", false, 142, 350, 1},
-        {"left, x 143", false, 143, 350, 0},
-        {"left, x 0", false, 0, 350, 1},
-        {"right, x 454", true, 454, 350, 1},
-        {"right, x 453", true, 453, 350, 0},
-        {"right, rightmost x 589", true, 589, 350, 1},
-        {"right, y 281", true, 523, 281, 1},
-        {"right, y 280", true, 523, 280, 0},
-        {"left, y 281", false, 0, 281, 1},
-        {"left, y 280", false, 0, 280, 0},
-        {"right, at the closed left one", true, 0, 350, 0},
-        {"left, at the closed right one", false, 523, 350, 0},
+        {"left, x 142", false, LEFT_REACH, FLOOR, 1},
+        {"left, x 143", false, LEFT_REACH + 1, FLOOR, 0},
+        {"left, x 0", false, DUMP_LEFT_X, FLOOR, 1},
+        {"right, x 454", true, RIGHT_REACH, FLOOR, 1},
+        {"right, x 453", true, RIGHT_REACH - 1, FLOOR, 0},
+        {"right, rightmost x 589", true, PERSO_MAX_X, FLOOR, 1},
+        {"right, y 281", true, DUMP_RIGHT_X, TOP_REACH, 1},
+        {"right, y 280", true, DUMP_RIGHT_X, TOP_REACH - 1, 0},
+        {"left, y 281", false, DUMP_LEFT_X, TOP_REACH, 1},
+        {"left, y 280", false, DUMP_LEFT_X, TOP_REACH - 1, 0},
+        {"right, at the closed left one", true, DUMP_LEFT_X, FLOOR, 0},
+        {"left, at the closed right one", false, DUMP_RIGHT_X, FLOOR, 0},
     };
     for (const Case& row : table) {
         dump->active = row.right_open ? 1 : 0;

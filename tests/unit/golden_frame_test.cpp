@@ -34,18 +34,18 @@ const std::string review_dir = RERADOR_REVIEW_DIR;
 // Every picture of the world replaced by one made here.
 void use_test_pictures()
 {
-    replace_picture(perso->sprite, make_test_picture(60, 101, 40));
-    replace_picture(troll->face_normal, make_test_picture(150, 150, 48));
-    replace_picture(troll->face_content, make_test_picture(150, 150, 56));
-    replace_picture(troll->face_eating, make_test_picture(150, 150, 64));
+    replace_picture(perso->sprite, make_test_picture(PERSO_W, PERSO_H, 40));
+    replace_picture(troll->face_normal, make_test_picture(TROLL_FACE_SIZE, TROLL_FACE_SIZE, 48));
+    replace_picture(troll->face_content, make_test_picture(TROLL_FACE_SIZE, TROLL_FACE_SIZE, 56));
+    replace_picture(troll->face_eating, make_test_picture(TROLL_FACE_SIZE, TROLL_FACE_SIZE, 64));
     troll->face = troll->face_content;
-    replace_picture(dump->sprite, make_test_picture(143, 94, 72));
-    replace_picture(dump2->sprite, make_test_picture(143, 94, 80));
-    replace_picture(dump->hint, make_test_picture(300, 70, 88));
+    replace_picture(dump->sprite, make_test_picture(DUMP_W, DUMP_H, 72));
+    replace_picture(dump2->sprite, make_test_picture(DUMP_W, DUMP_H, 80));
+    replace_picture(dump->hint, make_test_picture(HINT_W, HINT_H, 88));
     replace_picture(cannon->sprite, make_test_picture(40, 80, 96));
-    BITMAP* tile = create_bitmap(65, 45);
-    for (int y = 0; y < 45; ++y) {
-        for (int x = 0; x < 65; ++x) {
+    BITMAP* tile = create_bitmap(BG_TILE_W, BG_TILE_H);
+    for (int y = 0; y < BG_TILE_H; ++y) {
+        for (int x = 0; x < BG_TILE_W; ++x) {
             putpixel(tile, x, y, 16 + (x / 5 + y / 5) % 8);
         }
     }

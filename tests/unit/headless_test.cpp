@@ -93,9 +93,9 @@ protected:
         install_headless_seams(CLOCK_START);
         std::vector<std::string> states;
         for (int t = 0; t < ticks; ++t) {
-            const int result = run_tick(next());
+            const TickResult result = run_tick(next());
             states.push_back(format_state());
-            if (result != RESULT_CONTINUE) {
+            if (result != TickResult::go_on) {
                 break;
             }
         }
@@ -142,10 +142,10 @@ TEST_F(Headless, SameSeedSameGame)
 
 TEST_F(Headless, TickAdvancesCyclecountUnlessItEndsTheGame)
 {
-    EXPECT_EQ(run_tick({}), RESULT_CONTINUE);
-    EXPECT_EQ(run_tick({KEY_LEFT}), RESULT_CONTINUE);
+    EXPECT_EQ(run_tick({}), TickResult::go_on);
+    EXPECT_EQ(run_tick({KEY_LEFT}), TickResult::go_on);
     EXPECT_EQ(cyclecount, 2);
-    EXPECT_EQ(run_tick({KEY_ESC, KEY_SPACE}), RESULT_LEAVE);
+    EXPECT_EQ(run_tick({KEY_ESC, KEY_SPACE}), TickResult::leave);
     EXPECT_EQ(cyclecount, 2);
 }
 
@@ -160,7 +160,7 @@ TEST_F(Headless, WallClockRunsWithTheTicks)
 
 TEST_F(Headless, BoxScreensAreAnsweredWithEnter)
 {
-    EXPECT_EQ(victory_screen(), RESULT_CONTINUE);
+    EXPECT_EQ(victory_screen(), TickResult::go_on);
     EXPECT_TRUE(key[KEY_ENTER]);
     cannon_splash();
     EXPECT_EQ(boxes_answered(), 2);
@@ -179,16 +179,16 @@ TEST_F(Headless, EveryBrokenLimitIsReported)
         {"bucket over capacity", [] { bucket->content = bucket->capacity + 1; }, "bucket content"},
         {"bucket below 0", [] { bucket->content = -1; }, "bucket content"},
         {"tank below 0", [] { troll_rerador->level = -1; }, "tank level"},
-        {"player right of 589", [] { perso->x = 590; }, "perso x"},
+        {"player right of 589", [] { perso->x = PERSO_MAX_X + 1; }, "perso x"},
         {"player x wrapped below 0", [] { perso->x = 0xFFFFFFFFu; }, "perso x"},
-        {"player below 350", [] { perso->y = 351; }, "perso y"},
+        {"player below 350", [] { perso->y = PERSO_START_Y + 1; }, "perso y"},
         {"no dump open", [] { dump->active = 0; }, "active dumps"},
         {"both dumps open", [] { dump2->active = 1; }, "active dumps"},
         {"open dump timer below 0", [] { dump->timer = -1; }, "open dump timer"},
         {"cooldown below 0", [] { cannon->cooldown = -1; }, "cannon cooldown"},
         {"cooldown over 300", [] { cannon->cooldown = 301; }, "cannon cooldown"},
         {"angle below 0", [] { cannon->angle = -1; }, "cannon angle"},
-        {"angle over 180", [] { cannon->angle = 181; }, "cannon angle"},
+        {"angle over 180", [] { cannon->angle = CANNON_ANGLE_MAX + 1; }, "cannon angle"},
         {"stomach below 0", [] { perso->stomach_room = -1; }, "stomach room"},
         {"stomach over 50", [] { perso->stomach_room = 51; }, "stomach room"},
         {"air below 0", [] { perso->air = -1; }, "air"},
@@ -204,11 +204,11 @@ TEST_F(Headless, EveryBrokenLimitIsReported)
     }
     end_world();
     ASSERT_EQ(new_world(), 0);
-    perso->x = 589;
+    perso->x = PERSO_MAX_X;
     perso->y = 0;
     bucket->content = bucket->capacity;
     cannon->cooldown = 0;
-    cannon->angle = 180;
+    cannon->angle = CANNON_ANGLE_MAX;
     perso->air = 0;
     EXPECT_TRUE(broken_invariants().empty()) << "the edges of every range are allowed";
 }

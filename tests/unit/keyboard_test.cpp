@@ -13,14 +13,14 @@ protected:
     // In the flood, away from both dumps.
     void stand_in_flood()
     {
-        perso->x = 295;
+        perso->x = PERSO_START_X;
         perso->y = 100;
     }
     // At the open right-hand dump, out of the flood.
     void stand_at_dump()
     {
-        perso->x = 523;
-        perso->y = 350;
+        perso->x = DUMP_RIGHT_X;
+        perso->y = PERSO_START_Y;
     }
 };
 
@@ -36,7 +36,7 @@ TEST_F(Keyboard, EscapeLeavesAndNothingElseHappens)
         key[k] = 1;
     }
     BoxAnswer enter(KEY_ENTER);
-    EXPECT_EQ(keyboard_commands_now(), RESULT_LEAVE);
+    EXPECT_EQ(keyboard_commands_now(), TickResult::leave);
     EXPECT_EQ(perso->x, 295u);
     EXPECT_EQ(perso->y, 100u);
     EXPECT_EQ(perso->energy, 1000);
@@ -55,12 +55,12 @@ TEST_F(Keyboard, ArrowKeysMoveAndOppositeKeysBothApply)
         std::uint32_t x, y;
         std::int16_t energy;
     } const table[] = {
-        {"none", {}, 295, 200, 1000},
-        {"up", {KEY_UP}, 295, 185, 999},
-        {"down", {KEY_DOWN}, 295, 215, 999},
+        {"none", {}, PERSO_START_X, 200, 1000},
+        {"up", {KEY_UP}, PERSO_START_X, 185, 999},
+        {"down", {KEY_DOWN}, PERSO_START_X, 215, 999},
         {"left", {KEY_LEFT}, 280, 200, 999},
         {"right", {KEY_RIGHT}, 310, 200, 999},
-        {"up and down", {KEY_UP, KEY_DOWN}, 295, 200, 998},
+        {"up and down", {KEY_UP, KEY_DOWN}, PERSO_START_X, 200, 998},
         {"left and up", {KEY_LEFT, KEY_UP}, 280, 185, 998},
     };
     for (const Case& row : table) {
@@ -68,11 +68,11 @@ TEST_F(Keyboard, ArrowKeysMoveAndOppositeKeysBothApply)
         for (int k : row.keys) {
             key[k] = 1;
         }
-        perso->x = 295;
+        perso->x = PERSO_START_X;
         perso->y = 200;
         perso->energy = 1000;
         perso->speed = 15.0f;
-        EXPECT_EQ(keyboard_commands_now(), RESULT_CONTINUE) << row.name;
+        EXPECT_EQ(keyboard_commands_now(), TickResult::go_on) << row.name;
         EXPECT_EQ(perso->x, row.x) << row.name;
         EXPECT_EQ(perso->y, row.y) << row.name;
         EXPECT_EQ(perso->energy, row.energy) << row.name;
@@ -104,12 +104,12 @@ TEST_F(Keyboard, FillingNeedsRoomFloodAndNoDump)
         std::uint32_t flags;
         std::int32_t content_after;
     } const table[] = {
-        {"in the flood", 0, 200, 295, 100, 0, 1},
-        {"bucket full", 300, 200, 295, 100, 0, 300},
-        {"out of the flood", 0, 200, 295, 300, 0, 0},
-        {"flood at 0", 0, 0, 295, 0, 0, 0},
-        {"in the flood at the dump", 0, 400, 523, 350, 0, 0},
-        {"this press has emptied", 0, 200, 295, 100, FLAG_EMPTIED, 0},
+        {"in the flood", 0, 200, PERSO_START_X, 100, 0, 1},
+        {"bucket full", 300, 200, PERSO_START_X, 100, 0, 300},
+        {"out of the flood", 0, 200, PERSO_START_X, 300, 0, 0},
+        {"flood at 0", 0, 0, PERSO_START_X, 0, 0, 0},
+        {"in the flood at the dump", 0, 400, DUMP_RIGHT_X, PERSO_START_Y, 0, 0},
+        {"this press has emptied", 0, 200, PERSO_START_X, 100, FLAG_EMPTIED, 0},
     };
     key[KEY_SPACE] = 1;
     for (const Case& row : table) {

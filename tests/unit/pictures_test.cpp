@@ -18,7 +18,9 @@
 #include <string>
 #include <vector>
 
+#include "layout.h"
 #include "png_file.h"
+#include "tuning.h"
 
 using pictures::Picture;
 
@@ -138,9 +140,16 @@ TEST(PictureFiles, EachIsAnEightBitBmpOfItsSizeInTheDefaultPalette)
         int w;
         int h;
     } table[] = {
-        {"perso.bmp", 60, 101},       {"troll.bmp", 150, 150}, {"trollcontent.bmp", 150, 150},
-        {"trollmange.bmp", 150, 150}, {"dump.bmp", 143, 94},   {"dump2.bmp", 143, 94},
-        {"feed.bmp", 300, 70},        {"cannon.bmp", 41, 71},  {"bg.bmp", 65, 45},
+        // The sizes the game draws them at.
+        {"perso.bmp", rerador::PERSO_W, rerador::PERSO_H},
+        {"troll.bmp", rerador::TROLL_FACE_SIZE, rerador::TROLL_FACE_SIZE},
+        {"trollcontent.bmp", rerador::TROLL_FACE_SIZE, rerador::TROLL_FACE_SIZE},
+        {"trollmange.bmp", rerador::TROLL_FACE_SIZE, rerador::TROLL_FACE_SIZE},
+        {"dump.bmp", rerador::DUMP_W, rerador::DUMP_H},
+        {"dump2.bmp", rerador::DUMP_W, rerador::DUMP_H},
+        {"feed.bmp", rerador::HINT_W, rerador::HINT_H},
+        {"cannon.bmp", 41, 71},  // the pivot's column in the middle, its row at the bottom
+        {"bg.bmp", rerador::BG_TILE_W, rerador::BG_TILE_H},
     };
     ASSERT_EQ(std::size(table), pictures::all_pictures().size());
     for (const auto& row : table) {
@@ -258,6 +267,11 @@ TEST(PictureFiles, DumpsAreMirrorImagesStandingInsideTheField)
     }
     EXPECT_GT(drawn, 0);
 }
+
+// The art leaves out of a face what the screen's edges cut off.
+static_assert(pictures::TROLL_VISIBLE == rerador::TROLL_FACE_VISIBLE_W &&
+                  pictures::TROLL_VISIBLE == rerador::TROLL_FACE_VISIBLE_H,
+              "the troll faces' visible part is where the view draws them");
 
 TEST(PictureFiles, TrollFacesFitTheCornerAndDifferFromEachOther)
 {

@@ -46,8 +46,8 @@ protected:
 // Row of the flood's surface in column i, as the rule defines it.
 int flood_surface_row(int i)
 {
-    const double pi = 3.141592653589793;
-    const int s = static_cast<int>(10 * std::sin(i * pi / 180 + cyclecount * pi / 180));
+    const int s = static_cast<int>(10 * std::sin(i * POOL_PI / DEGREES_PER_HALF_TURN +
+                                                 cyclecount * POOL_PI / DEGREES_PER_HALF_TURN));
     return flooding_rerador->y + flooding_rerador->level + s;
 }
 
@@ -288,9 +288,11 @@ TEST_F(PlayField, WaveCurveRunsAlongItsFlight)
     for (int phase : {0, 40, 290}) {
         wave->phase = static_cast<std::int16_t>(phase);
         draw();
-        const int cy = static_cast<int>(5 * std::sin(phase * 3.14159 / 180) + 5);
+        const int cy =
+            static_cast<int>(5 * std::sin(phase * CANNON_PI / DEGREES_PER_HALF_TURN) + 5);
         for (int i = 0; i < wave->w; ++i) {
-            const int row = static_cast<int>(5 * std::sin((phase + 10 * i) * 3.14159 / 180) + 5);
+            const int row = static_cast<int>(
+                5 * std::sin((phase + 10 * i) * CANNON_PI / DEGREES_PER_HALF_TURN) + 5);
             ASSERT_EQ(getpixel(wave->sprite, i, row), COLOUR_RED)
                 << "phase " << phase << " i " << i;
             ASSERT_EQ(at(200 + i, 300 + row - cy), COLOUR_RED) << "phase " << phase << " i " << i;

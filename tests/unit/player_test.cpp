@@ -29,14 +29,17 @@ TEST_F(Player, EachMovementKeepsItsLimitAndCarriesTheFraction)
         {"left against the edge", move_pl_left, 3.85f, 1, 200, 1, 200, -0.85f, 0.0f},
         {"left stops at 1", move_pl_left, 3.85f, 3, 200, 1, 200, -0.85f, 0.0f},
         {"right with a half bucket", move_pl_right, 3.85f, 100, 200, 103, 200, 0.85f, 0.0f},
-        {"right to the last column", move_pl_right, 15.0f, 580, 200, 589, 200, 0.0f, 0.0f},
-        {"right at the last column", move_pl_right, 15.0f, 589, 200, 589, 200, 0.0f, 0.0f},
+        {"right to the last column", move_pl_right, 15.0f, 580, 200, PERSO_MAX_X, 200, 0.0f, 0.0f},
+        {"right at the last column", move_pl_right, 15.0f, PERSO_MAX_X, 200, PERSO_MAX_X, 200, 0.0f,
+         0.0f},
         {"up at full speed", move_pl_up, 15.0f, 100, 10, 100, 1, 0.0f, 0.0f},
         {"up with a loaded bucket", move_pl_up, 1.25f, 100, 100, 100, 99, 0.0f, -0.25f},
-        {"down from 340", move_pl_down, 15.0f, 100, 340, 100, 348, 0.0f, 0.0f},
-        {"down from 347", move_pl_down, 3.85f, 100, 347, 100, 348, 0.0f, 0.85f},
+        {"down from 340", move_pl_down, 15.0f, 100, 340, 100, PERSO_LOWEST_Y, 0.0f, 0.0f},
+        {"down from 347", move_pl_down, 3.85f, 100, PERSO_LOWEST_Y - 1, 100, PERSO_LOWEST_Y, 0.0f,
+         0.85f},
         {"down from 349", move_pl_down, 15.0f, 100, 349, 100, 349, 0.0f, 0.0f},
-        {"down from the start row", move_pl_down, 15.0f, 100, 350, 100, 350, 0.0f, 0.0f},
+        {"down from the start row", move_pl_down, 15.0f, 100, PERSO_START_Y, 100, PERSO_START_Y,
+         0.0f, 0.0f},
     };
     for (const Step& row : table) {
         perso->x = row.x;

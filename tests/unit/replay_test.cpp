@@ -22,7 +22,7 @@ namespace {
 class Replay : public World {
 protected:
   // Plays SCRIPT in a fresh world; returns the result of the last tick run.
-  static int play(const char *script) {
+  static TickResult play(const char *script) {
     std::istringstream in(script);
     std::vector<HeldKeys> ticks;
     std::string error;
@@ -30,10 +30,10 @@ protected:
     end_world();
     EXPECT_EQ(new_world(), 0);
     install_headless_seams(1000000000);
-    int result = RESULT_CONTINUE;
+    TickResult result = TickResult::go_on;
     for (const HeldKeys &keys : ticks) {
       result = run_tick(keys);
-      if (result != RESULT_CONTINUE) {
+      if (result != TickResult::go_on) {
         break;
       }
     }
@@ -49,7 +49,7 @@ private:
 struct Scenario {
   const char *name;
   const char *script;
-  std::function<void(int result)> check;
+  std::function<void(TickResult result)> check;
 };
 
 TEST_F(Replay, Scenarios) {
@@ -57,49 +57,49 @@ TEST_F(Replay, Scenarios) {
       {"walking left with an empty bucket stops at x 1, each tick costing "
        "energy",
        "60 left\n",
-       [](int) {
+       [](TickResult) {
          EXPECT_EQ(perso->x, 1u);
          EXPECT_EQ(perso->energy, 1000 - 60);
        }},
       {"walking left with a load carries fractions that settle at x 0 and no "
        "further",
        "20 up\n10 space\n80 left\n",
-       [](int) {
+       [](TickResult) {
          EXPECT_EQ(perso->x, 0u);
          EXPECT_LT(perso->fx, -0.5f);
        }},
       {"walking up stops at y 1", "30 up\n",
-       [](int) { EXPECT_EQ(perso->y, 1u); }},
+       [](TickResult) { EXPECT_EQ(perso->y, 1u); }},
       {"walking down stops at y 348", "30 up\n40 down\n",
-       [](int) { EXPECT_EQ(perso->y, 348u); }},
+       [](TickResult) { EXPECT_EQ(perso->y, 348u); }},
       {"Space outside the flood fills nothing", "30 space\n",
-       [](int) { EXPECT_EQ(bucket->content, 0); }},
+       [](TickResult) { EXPECT_EQ(bucket->content, 0); }},
       {"Space in the flood fills one unit a tick", "20 up\n30 space\n",
-       [](int) {
+       [](TickResult) {
          EXPECT_EQ(bucket->content, 30);
          EXPECT_LT(perso->speed, PERSO_BASE_SPEED);
        }},
       {"a filled bucket empties at the open dump, a point a unit",
        "20 up\n30 space\n30 down\n30 right\n40 space\n",
-       [](int) {
+       [](TickResult) {
          EXPECT_EQ(bucket->content, 0);
          EXPECT_EQ(score, 30);
        }},
       {"the pause box is answered and play goes on", "5\np\n5\n",
-       [](int result) {
-         EXPECT_EQ(result, RESULT_CONTINUE);
+       [](TickResult result) {
+         EXPECT_EQ(result, TickResult::go_on);
          EXPECT_EQ(boxes_answered(), 1);
          EXPECT_EQ(cyclecount, 11);
        }},
       {"Escape leaves, and the leaving tick is not counted", "7\nesc left\n",
-       [](int result) {
-         EXPECT_EQ(result, RESULT_LEAVE);
+       [](TickResult result) {
+         EXPECT_EQ(result, TickResult::leave);
          EXPECT_EQ(cyclecount, 7);
          EXPECT_EQ(perso->energy, 1000) << "nothing but the leave happens";
        }},
       {"standing still, the flood drowns the player", "5000\n",
-       [](int result) {
-         EXPECT_EQ(result, RESULT_DEFEAT);
+       [](TickResult result) {
+         EXPECT_EQ(result, TickResult::defeat);
          EXPECT_TRUE(perso->energy <= 0 || flooding_rerador->level >= 435)
              << "energy " << perso->energy << " flood "
              << flooding_rerador->level;

@@ -151,7 +151,7 @@ TEST_F(Screens, BoxScreensShowTheirTextsAndWaitForTheirKeys)
              {"Press ENTER.", 266, 400, Align::left, W},
          }},
         {"victory_screen",
-         victory_screen,
+         [] { return static_cast<int>(victory_screen()); },
          {KEY_ENTER, KEY_ESC},
          {
              {"You won !", 400, 200, Align::centre, W},
@@ -188,13 +188,13 @@ TEST_F(Screens, VictoryResultReadFromTheKeys)
 {
     struct Case {
         std::vector<int> held;
-        int result;
+        TickResult result;
     };
     const Case cases[] = {
-        {{KEY_ENTER}, RESULT_CONTINUE},
-        {{KEY_ESC}, RESULT_VICTORY_LEAVE},
-        {{KEY_ENTER, KEY_ESC}, RESULT_CONTINUE},  // Enter wins
-        {{}, RESULT_CONTINUE},
+        {{KEY_ENTER}, TickResult::go_on},
+        {{KEY_ESC}, TickResult::victory_leave},
+        {{KEY_ENTER, KEY_ESC}, TickResult::go_on},  // Enter wins
+        {{}, TickResult::go_on},
     };
     for (const Case& c : cases) {
         release_all_keys();

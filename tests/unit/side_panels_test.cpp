@@ -7,6 +7,7 @@
 #include <string>
 
 #include "display.h"
+#include "layout.h"
 #include "picture_checks.h"
 #include "world_fixture.h"
 
@@ -125,8 +126,8 @@ TEST_F(SidePanels, TankAtLevelZeroCoversThePortraitTop)
     }
     EXPECT_EQ(at(745, 461), 15);
     EXPECT_EQ(at(699, 458), 15) << "the frame ends at row 450";
-    EXPECT_EQ(at(655, 455), 15);
-    EXPECT_EQ(at(654, 455), BACKDROP);
+    EXPECT_EQ(at(TROLL_FACE_X, TROLL_FACE_Y), 15);
+    EXPECT_EQ(at(TROLL_FACE_X - 1, TROLL_FACE_Y), BACKDROP);
     EXPECT_EQ(at(799, 599), 15);
 }
 
@@ -272,10 +273,11 @@ TEST_F(SidePanels, PortraitShowsTheCurrentFaceMasked)
     troll->face = face;
     clear_to_color(vscreen, BACKDROP);
     display_troll();
-    for (int y = 0; y < 145; ++y) {
-        for (int x = 0; x < 145; ++x) {
+    for (int y = 0; y < TROLL_FACE_VISIBLE_H; ++y) {
+        for (int x = 0; x < TROLL_FACE_VISIBLE_W; ++x) {
             const int p = getpixel(face, x, y);
-            ASSERT_EQ(at(655 + x, 455 + y), p == 0 ? BACKDROP : p) << x << ", " << y;
+            ASSERT_EQ(at(TROLL_FACE_X + x, TROLL_FACE_Y + y), p == 0 ? BACKDROP : p)
+                << x << ", " << y;
         }
     }
 }

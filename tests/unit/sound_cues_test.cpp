@@ -189,7 +189,7 @@ TEST_F(SoundCues, EachTickBringsTheSoundsOfWhatChanged)
         SetUp();
         row.setup();
         const sound::Hearing before = sound::hear_world();
-        ASSERT_EQ(run_tick(row.keys), RESULT_CONTINUE) << row.name;
+        ASSERT_EQ(run_tick(row.keys), TickResult::go_on) << row.name;
         const Cues got = sound::cues(before, sound::hear_world());
         EXPECT_EQ(names(got), names(row.expected)) << row.name;
     }
@@ -198,12 +198,12 @@ TEST_F(SoundCues, EachTickBringsTheSoundsOfWhatChanged)
 TEST(SoundJingles, EachEndOfGameHasItsJingle)
 {
     struct Row {
-        int result;
+        TickResult result;
         Sound jingle;
     } const rows[] = {
-        {RESULT_DEFEAT, Sound::defeat},
-        {RESULT_LEAVE, Sound::leave},
-        {RESULT_VICTORY_LEAVE, Sound::leave},
+        {TickResult::defeat, Sound::defeat},
+        {TickResult::leave, Sound::leave},
+        {TickResult::victory_leave, Sound::leave},
     };
     for (const Row& r : rows) {
         EXPECT_EQ(sound::end_jingle(r.result), r.jingle) << result_name(r.result);

@@ -21,30 +21,30 @@ struct TickCase {
     const char* name;
     std::function<void()> arrange;
     std::initializer_list<int> held;
-    int result;
+    TickResult result;
 };
 
 }  // namespace
 
-using TickResult = World;
+using TickResults = World;
 
-TEST_F(TickResult, WorldEndsBeforeTheKeyboardIsRead)
+TEST_F(TickResults, WorldEndsBeforeTheKeyboardIsRead)
 {
     // The victory screen is answered at once by the keys already held.
     const SeamGuard<void(std::initializer_list<int>)> no_wait(wait_for_keys,
                                                               [](std::initializer_list<int>) {});
     const TickCase cases[] = {
-        {"quiet tick", [] {}, {}, RESULT_CONTINUE},
-        {"Escape held", [] {}, {KEY_ESC}, RESULT_LEAVE},
-        {"energy gone, Escape held", [] { perso->energy = 0; }, {KEY_ESC}, RESULT_DEFEAT},
+        {"quiet tick", [] {}, {}, TickResult::go_on},
+        {"Escape held", [] {}, {KEY_ESC}, TickResult::leave},
+        {"energy gone, Escape held", [] { perso->energy = 0; }, {KEY_ESC}, TickResult::defeat},
         {"field flooded, Escape held",
          [] { flooding_rerador->level = FLOOD_DEFEAT_LEVEL; },
          {KEY_ESC},
-         RESULT_DEFEAT},
+         TickResult::defeat},
         {"victory screen left with Escape",
          [] { score = VICTORY_SCORE + 1; },
          {KEY_ESC},
-         RESULT_VICTORY_LEAVE},
+         TickResult::victory_leave},
     };
     for (const TickCase& c : cases) {
         SCOPED_TRACE(c.name);

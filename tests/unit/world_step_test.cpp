@@ -35,11 +35,12 @@ TEST_F(WorldStep, RoundingMovesAtMostOnePixelPerAxisWithinTheLimits)
         {"a half to the left moves", 10, 200, -0.5f, 0, 9, 200, 0.5f, 0},
         {"a half to the right waits", 10, 200, 0.5f, 0, 10, 200, 0.5f, 0},
         {"more than a pixel moves one", 10, 200, 2.6f, 0, 11, 200, 1.6f, 0},
-        {"right edge may still step", 588, 200, 0.6f, 0, 589, 200, -0.4f, 0},
-        {"right edge blocks", 589, 200, 0.6f, 0, 589, 200, 0.6f, 0},
+        {"right edge may still step", PERSO_MAX_X - 1, 200, 0.6f, 0, PERSO_MAX_X, 200, -0.4f, 0},
+        {"right edge blocks", PERSO_MAX_X, 200, 0.6f, 0, PERSO_MAX_X, 200, 0.6f, 0},
         {"top edge blocks", 10, 0, 0, -0.9f, 10, 0, 0, -0.9f},
-        {"bottom edge may still step", 10, 347, 0, 0.7f, 10, 348, 0, -0.3f},
-        {"bottom edge blocks", 10, 348, 0, 0.7f, 10, 348, 0, 0.7f},
+        {"bottom edge may still step", 10, PERSO_LOWEST_Y - 1, 0, 0.7f, 10, PERSO_LOWEST_Y, 0,
+         -0.3f},
+        {"bottom edge blocks", 10, PERSO_LOWEST_Y, 0, 0.7f, 10, PERSO_LOWEST_Y, 0, 0.7f},
     };
     for (const Case& row : table) {
         perso->x = row.x;
@@ -56,8 +57,8 @@ TEST_F(WorldStep, RoundingMovesAtMostOnePixelPerAxisWithinTheLimits)
 
 TEST_F(WorldStep, WaveIsRoundedOnlyInFlightAndWithItsOwnLimits)
 {
-    wave->x = 648;
-    wave->y = 448;
+    wave->x = FIELD_RIGHT_LIMIT;
+    wave->y = FIELD_BOTTOM_LIMIT;
     wave->fx = 0.7f;
     wave->fy = 0.7f;
     round_integer_coordinates();
@@ -113,7 +114,7 @@ TEST_F(WorldStep, TankSurfaceFollowsItsLevel)
     troll_rerador->y = 0;
     cyclecount = QUIET_TICK;
     move_everyone();
-    EXPECT_EQ(troll_rerador->y, 450 - 123);
+    EXPECT_EQ(troll_rerador->y, TANK_BOTTOM - 123);
 }
 
 TEST_F(WorldStep, DefeatByEnergyOrFlood)
@@ -121,9 +122,11 @@ TEST_F(WorldStep, DefeatByEnergyOrFlood)
     struct Case {
         std::int16_t energy;
         std::int32_t level;
-        int result;
+        TickResult result;
     } const table[] = {
-        {1000, 434, 0}, {1000, 435, 1}, {0, 200, 1}, {-3, 200, 1}, {1, 200, 0},
+        {1000, 434, TickResult::go_on}, {1000, 435, TickResult::defeat},
+        {0, 200, TickResult::defeat},   {-3, 200, TickResult::defeat},
+        {1, 200, TickResult::go_on},
     };
     for (const Case& row : table) {
         cyclecount = QUIET_TICK;
@@ -138,12 +141,12 @@ TEST_F(WorldStep, DefeatByEnergyOrFlood)
 TEST_F(WorldStep, UnlockAboveEightThousandAndTheCannonRunsFromTheNextStep)
 {
     BoxAnswer enter(KEY_ENTER);
-    score = 8000;
+    score = UNLOCK_SCORE;
     move_everyone();
     EXPECT_EQ(use_cannon, 0);
     EXPECT_EQ(enter.shown(), 0);
 
-    score = 8001;
+    score = UNLOCK_SCORE + 1;
     move_everyone();
     EXPECT_EQ(use_cannon, 1);
     EXPECT_EQ(enter.shown(), 1);
@@ -174,12 +177,12 @@ TEST_F(WorldStep, VictoryAboveThirtyTwoThousandShowsOnce)
         const char* name;
         std::int32_t score;
         int answer;
-        int result;
+        TickResult result;
         int shown;
     } const table[] = {
-        {"exactly 32000", 32000, KEY_ENTER, 0, 0},
-        {"32001, go on", 32001, KEY_ENTER, 0, 1},
-        {"32001, leave", 32001, KEY_ESC, 2, 1},
+        {"exactly 32000", VICTORY_SCORE, KEY_ENTER, TickResult::go_on, 0},
+        {"32001, go on", VICTORY_SCORE + 1, KEY_ENTER, TickResult::go_on, 1},
+        {"32001, leave", VICTORY_SCORE + 1, KEY_ESC, TickResult::victory_leave, 1},
     };
     for (const Case& row : table) {
         BoxAnswer answer(row.answer);
@@ -191,7 +194,7 @@ TEST_F(WorldStep, VictoryAboveThirtyTwoThousandShowsOnce)
         EXPECT_EQ(answer.shown(), row.shown) << row.name;
         EXPECT_EQ(game_ended, row.shown) << row.name;
         release_all_keys();
-        EXPECT_EQ(move_everyone(), 0) << row.name << ": no second victory";
+        EXPECT_EQ(move_everyone(), TickResult::go_on) << row.name << ": no second victory";
         EXPECT_EQ(answer.shown(), row.shown) << row.name;
     }
 }
@@ -200,9 +203,9 @@ TEST_F(WorldStep, DefeatWinsOverVictory)
 {
     BoxAnswer enter(KEY_ENTER);
     use_cannon = 1;
-    score = 32001;
+    score = VICTORY_SCORE + 1;
     perso->energy = 0;
-    EXPECT_EQ(move_everyone(), 1);
+    EXPECT_EQ(move_everyone(), TickResult::defeat);
     EXPECT_EQ(enter.shown(), 0);
     EXPECT_EQ(game_ended, 0);
 }

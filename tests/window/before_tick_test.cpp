@@ -43,7 +43,7 @@ TEST_F(World, BeforeTickRunsBeforeEveryTickAndItsKeysCountAtOnce)
     cyclecount = 0;
     game_spd_counter = 5;
 
-    EXPECT_EQ(play(), RESULT_LEAVE);
+    EXPECT_EQ(play(), TickResult::leave);
     EXPECT_EQ(seen_ticks, (std::vector<std::int32_t>{0, 1, 2}));
     EXPECT_EQ(cyclecount, LEAVE_AT_TICK) << "Escape held before tick 2 ends the game in tick 2";
 

@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "seam_guard.h"
 #include "seams.h"
 #include "shell.h"
 #include "world_fixture.h"
@@ -45,19 +46,17 @@ protected:
     {
         World::SetUp();
         yields.clear();
-        saved_yield_ = yield_processor;
-        yield_processor = note_and_leave;
         close_requested = false;
         fps_counter = 0;
     }
     void TearDown() override
     {
-        yield_processor = saved_yield_;
         game_spd_counter = 1;
         World::TearDown();
     }
 
-    void (*saved_yield_)() = nullptr;
+    void (*const game_yield_)() = yield_processor;
+    const SeamGuard<void()> noting_yield_{yield_processor, note_and_leave};
 };
 
 }  // namespace
@@ -74,7 +73,7 @@ TEST_F(Loop, DueTicksRunBackToBackAndTheEndingTickDrawsNoFrame)
         fps_counter = 0;
         game_spd_counter = due;
 
-        EXPECT_EQ(play(), RESULT_LEAVE);
+        EXPECT_EQ(play(), TickResult::leave);
 
         ASSERT_EQ(yields.size(), 1u);
         EXPECT_EQ(yields[0].cyclecount, due);
@@ -99,7 +98,7 @@ TEST_F(Loop, ABacklogDrainsWithTheClocksRunning)
     // Ten pairs of tick and frame, run back to back, take well under this.
     constexpr auto PROMPT_DRAIN = std::chrono::milliseconds(150);
 
-    yield_processor = saved_yield_;
+    yield_processor = game_yield_;  // this test runs with the game's own yield
     game_spd_counter = 1;
     std::atomic<std::int64_t> drain_ms{-1};
     std::thread stall([&] {
@@ -117,7 +116,7 @@ TEST_F(Loop, ABacklogDrainsWithTheClocksRunning)
         key[KEY_ESC] = 1;
     });
     start_clocks();
-    EXPECT_EQ(play(), RESULT_LEAVE);
+    EXPECT_EQ(play(), TickResult::leave);
     stop_clocks();
     stall.join();
 

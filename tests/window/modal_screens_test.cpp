@@ -93,8 +93,10 @@ struct Box {
 const Box boxes[] = {
     {"pause", [] { return rerador::pause(); }, KEY_ENTER, 0},
     {"cannon_splash", cannon_splash, KEY_ENTER, 0},
-    {"victory_screen, Enter", victory_screen, KEY_ENTER, RESULT_CONTINUE},
-    {"victory_screen, Escape", victory_screen, KEY_ESC, RESULT_VICTORY_LEAVE},
+    {"victory_screen, Enter", [] { return static_cast<int>(victory_screen()); }, KEY_ENTER,
+     static_cast<int>(TickResult::go_on)},
+    {"victory_screen, Escape", [] { return static_cast<int>(victory_screen()); }, KEY_ESC,
+     static_cast<int>(TickResult::victory_leave)},
 };
 
 }  // namespace

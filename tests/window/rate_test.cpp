@@ -57,7 +57,7 @@ TEST_F(LoopRate, FiftyTicksPerSecond)
 
     const auto start = Clock::now();
     start_clocks();
-    const int result = play();
+    const TickResult result = play();
     const auto end = Clock::now();
     stop_clocks();
     player.join();
@@ -71,7 +71,7 @@ TEST_F(LoopRate, FiftyTicksPerSecond)
         nb_fps_cycles.load());
     RecordProperty("ticks_per_second", std::to_string(rate));
 
-    EXPECT_EQ(result, RESULT_LEAVE);
+    EXPECT_EQ(result, TickResult::leave);
     EXPECT_GE(rate, MIN_TICKS_PER_SECOND);
     EXPECT_NEAR(last_fps, TICKS_PER_SECOND, 1);
     EXPECT_NEAR(nb_fps_cycles, seconds, 1);
