@@ -25,8 +25,8 @@ bool same_pixels(BITMAP* a, BITMAP* b)
     if (a->w != b->w || a->h != b->h || bitmap_color_depth(a) != bitmap_color_depth(b)) {
         return false;
     }
-    const std::size_t row_bytes =
-        static_cast<std::size_t>(a->w) * static_cast<std::size_t>(bitmap_color_depth(a) + 7) / 8;
+    const std::size_t bytes_per_pixel = static_cast<std::size_t>(bitmap_color_depth(a) + 7) / 8;
+    const std::size_t row_bytes = static_cast<std::size_t>(a->w) * bytes_per_pixel;
     for (int y = 0; y < a->h; ++y) {
         if (std::memcmp(a->line[y], b->line[y], row_bytes) != 0) {
             return false;
