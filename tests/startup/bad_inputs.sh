@@ -26,7 +26,11 @@ printf '#!/bin/sh\necho "xmessage: $*" >&2\n' > "$work/bin/xmessage"
 chmod +x "$work/bin/xmessage"
 export HOME=$work/home XDG_DATA_HOME=$work/home/.local/share PATH=$work/bin:$PATH
 # A fresh HOME means no allegro.cfg; let the sanitizers fail the run loudly.
-export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0}
+# Without a sound device the library's ALSA driver leaves ALSA's parsed
+# configuration behind at exit; the slower unwinder lets the suppressions see
+# that it comes from the library's install_sound.
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0:fast_unwind_on_malloc=0}
+export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$(cd "$(dirname "$0")/.." && pwd)/lsan.supp:print_suppressions=0}
 
 stop_game() {
     if [ -n "$game_pid" ] && kill -0 "$game_pid" 2>/dev/null; then
