@@ -20,6 +20,9 @@ player=
 
 rm -rf "$work"
 mkdir -p "$work/home" "$work/bin" "$work/cases"
+# A sound device that plays into nothing: a game that plays on says nothing
+# about its sound.
+printf 'pcm.!default { type null }\n' > "$work/home/.asoundrc"
 # allegro_message starts xmessage and blocks until it is dismissed: a
 # stand-in prints the message instead.
 printf '#!/bin/sh\necho "xmessage: $*" >&2\n' > "$work/bin/xmessage"
@@ -76,7 +79,7 @@ fail_case() {
 fresh_data() {
     local dir=$work/cases/$1
     mkdir -p "$dir"
-    cp "$data"/*.bmp "$dir"/
+    cp "$data"/*.bmp "$data"/*.wav "$dir"/
     echo "$dir"
 }
 
