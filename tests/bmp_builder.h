@@ -16,7 +16,7 @@ constexpr std::int64_t AUTO = -1;  // a field the builder derives from the other
 
 enum Compression : std::uint32_t { RGB = 0, RLE8 = 1, RLE4 = 2, BITFIELDS = 3 };
 
-struct Spec {
+struct Recipe {
     std::uint32_t info_size = rerador::BMP_WINDOWS_INFO_SIZE;  // 12 writes the OS/2 form
     std::int64_t width = 4;                                    // OS/2 keeps the low 16 bits
     std::int64_t height = 3;
@@ -55,35 +55,35 @@ inline std::uint64_t stride(std::int64_t width, std::uint16_t bits)
     return (row_bits + 31) / 32 * 4;
 }
 
-inline Crafted craft(const Spec& spec)
+inline Crafted craft(const Recipe& recipe)
 {
-    const bool os2 = spec.info_size == rerador::BMP_OS2_INFO_SIZE;
+    const bool os2 = recipe.info_size == rerador::BMP_OS2_INFO_SIZE;
     std::vector<std::uint8_t> info;
-    put32(info, spec.info_size);
+    put32(info, recipe.info_size);
     if (os2) {
-        put16(info, static_cast<std::uint32_t>(spec.width) & 0xffff);
-        put16(info, static_cast<std::uint32_t>(spec.height) & 0xffff);
+        put16(info, static_cast<std::uint32_t>(recipe.width) & 0xffff);
+        put16(info, static_cast<std::uint32_t>(recipe.height) & 0xffff);
         put16(info, 1);
-        put16(info, spec.bits);
+        put16(info, recipe.bits);
     } else {
-        put32(info, static_cast<std::uint32_t>(spec.width));
-        put32(info, static_cast<std::uint32_t>(spec.height));
+        put32(info, static_cast<std::uint32_t>(recipe.width));
+        put32(info, static_cast<std::uint32_t>(recipe.height));
         put16(info, 1);
-        put16(info, spec.bits);
-        put32(info, spec.compression);
+        put16(info, recipe.bits);
+        put32(info, recipe.compression);
         put32(info, 0);     // image size, which the loader ignores
         put32(info, 2834);  // pixels per metre, twice
         put32(info, 2834);
-        put32(info, spec.colours_used);
+        put32(info, recipe.colours_used);
         put32(info, 0);  // important colours
-        info.resize(spec.info_size >= 4 ? spec.info_size : 4);
+        info.resize(recipe.info_size >= 4 ? recipe.info_size : 4);
     }
-    for (std::uint32_t mask : spec.masks) {
+    for (std::uint32_t mask : recipe.masks) {
         put32(info, mask);
     }
-    const std::int64_t colours = spec.colours != AUTO ? spec.colours
-                                 : spec.bits <= 8     ? std::int64_t{1} << spec.bits
-                                                      : 0;
+    const std::int64_t colours = recipe.colours != AUTO ? recipe.colours
+                                 : recipe.bits <= 8     ? std::int64_t{1} << recipe.bits
+                                                        : 0;
     for (std::int64_t i = 0; i < colours; ++i) {
         const auto level = static_cast<std::uint8_t>(i);
         info.insert(info.end(), {level, level, level});
@@ -94,19 +94,19 @@ inline Crafted craft(const Spec& spec)
 
     const std::uint64_t headers = rerador::BMP_FILE_HEADER_SIZE + info.size();
     const std::uint64_t offset =
-        spec.offset != AUTO ? static_cast<std::uint64_t>(spec.offset) : headers;
+        recipe.offset != AUTO ? static_cast<std::uint64_t>(recipe.offset) : headers;
     const std::uint64_t magnitude =
-        static_cast<std::uint64_t>(spec.height < 0 ? -spec.height : spec.height);
-    const std::uint64_t pixels = spec.pixel_bytes != AUTO
-                                     ? static_cast<std::uint64_t>(spec.pixel_bytes)
-                                     : stride(spec.width, spec.bits) * magnitude;
-    const std::uint64_t size = spec.file_size != AUTO
-                                   ? static_cast<std::uint64_t>(spec.file_size)
+        static_cast<std::uint64_t>(recipe.height < 0 ? -recipe.height : recipe.height);
+    const std::uint64_t pixels = recipe.pixel_bytes != AUTO
+                                     ? static_cast<std::uint64_t>(recipe.pixel_bytes)
+                                     : stride(recipe.width, recipe.bits) * magnitude;
+    const std::uint64_t size = recipe.file_size != AUTO
+                                   ? static_cast<std::uint64_t>(recipe.file_size)
                                    : (offset > headers ? offset : headers) + pixels;
 
     Crafted file{{'B', 'M'}, size};
     put32(file.head,
-          static_cast<std::uint32_t>(spec.declared_size != AUTO ? spec.declared_size : size));
+          static_cast<std::uint32_t>(recipe.declared_size != AUTO ? recipe.declared_size : size));
     put32(file.head, 0);  // reserved
     put32(file.head, static_cast<std::uint32_t>(offset));
     file.head.insert(file.head.end(), info.begin(), info.end());

@@ -23,7 +23,7 @@ void PrintTo(BmpFault fault, std::ostream* out)
 
 using namespace rerador;
 using bmp_builder::BITFIELDS;
-using bmp_builder::Spec;
+using bmp_builder::Recipe;
 
 namespace {
 
@@ -36,168 +36,168 @@ const std::vector<std::uint32_t> MASKS_888 = {0xff0000, 0x00ff00, 0x0000ff};
 
 struct Case {
     const char* name;
-    Spec spec;
+    Recipe recipe;
     BmpFault expected;
 };
 
-// A Spec with designated fields reads best as a lambda that changes the default.
+// A Recipe with designated fields reads best as a lambda that changes the default.
 template <typename Change>
-Spec spec(Change change)
+Recipe recipe(Change change)
 {
-    Spec s;
+    Recipe s;
     change(s);
     return s;
 }
 
-// One row per field at its boundary; a row's lambda changes the default Spec,
+// One row per field at its boundary; a row's lambda changes the default Recipe,
 // a small 8-bit picture with its palette.
 // clang-format off
 const Case CASES[] = {
     // The project's own kind of picture, and the other depths the loader converts.
-    {"8-bit with its palette", Spec{}, BmpFault::none},
-    {"8-bit without a palette", spec([](Spec& s) { s.colours = 0; }), BmpFault::none},
-    {"1-bit", spec([](Spec& s) { s.bits = 1; s.width = 33; }), BmpFault::none},
-    {"4-bit", spec([](Spec& s) { s.bits = 4; s.width = 9; }), BmpFault::none},
-    {"16-bit", spec([](Spec& s) { s.bits = 16; }), BmpFault::none},
-    {"24-bit, rows padded", spec([](Spec& s) { s.bits = 24; s.width = 3; }), BmpFault::none},
+    {"8-bit with its palette", Recipe{}, BmpFault::none},
+    {"8-bit without a palette", recipe([](Recipe& s) { s.colours = 0; }), BmpFault::none},
+    {"1-bit", recipe([](Recipe& s) { s.bits = 1; s.width = 33; }), BmpFault::none},
+    {"4-bit", recipe([](Recipe& s) { s.bits = 4; s.width = 9; }), BmpFault::none},
+    {"16-bit", recipe([](Recipe& s) { s.bits = 16; }), BmpFault::none},
+    {"24-bit, rows padded", recipe([](Recipe& s) { s.bits = 24; s.width = 3; }), BmpFault::none},
     {"24-bit with a palette",
-     spec([](Spec& s) { s.bits = 24; s.colours = 256; s.colours_used = 256; }), BmpFault::none},
-    {"32-bit", spec([](Spec& s) { s.bits = 32; }), BmpFault::none},
-    {"OS/2 8-bit", spec([](Spec& s) { s.info_size = OS2; }), BmpFault::none},
-    {"OS/2 24-bit", spec([](Spec& s) { s.info_size = OS2; s.bits = 24; }), BmpFault::none},
+     recipe([](Recipe& s) { s.bits = 24; s.colours = 256; s.colours_used = 256; }), BmpFault::none},
+    {"32-bit", recipe([](Recipe& s) { s.bits = 32; }), BmpFault::none},
+    {"OS/2 8-bit", recipe([](Recipe& s) { s.info_size = OS2; }), BmpFault::none},
+    {"OS/2 24-bit", recipe([](Recipe& s) { s.info_size = OS2; s.bits = 24; }), BmpFault::none},
 
     // Dimensions whose product overflows 32 bits, or merely enormous ones.
     {"65536 x 65537",
-     spec([](Spec& s) { s.width = 65536; s.height = 65537; s.pixel_bytes = 0; }),
+     recipe([](Recipe& s) { s.width = 65536; s.height = 65537; s.pixel_bytes = 0; }),
      BmpFault::too_large},
     {"24-bit width near 2^30 * 4/3",
-     spec([](Spec& s) { s.bits = 24; s.width = 1431655766; s.height = 1; s.pixel_bytes = 0; }),
+     recipe([](Recipe& s) { s.bits = 24; s.width = 1431655766; s.height = 1; s.pixel_bytes = 0; }),
      BmpFault::too_large},
     {"40000 x 40000",
-     spec([](Spec& s) { s.width = 40000; s.height = 40000; s.pixel_bytes = 0; }),
+     recipe([](Recipe& s) { s.width = 40000; s.height = 40000; s.pixel_bytes = 0; }),
      BmpFault::too_large},
     {"2^31 - 1 x 1",
-     spec([](Spec& s) { s.width = INT32_MAX; s.height = 1; s.pixel_bytes = 0; }),
+     recipe([](Recipe& s) { s.width = INT32_MAX; s.height = 1; s.pixel_bytes = 0; }),
      BmpFault::too_large},
     {"largest sides, 32-bit",
-     spec([](Spec& s) { s.bits = 32; s.width = SIDE; s.height = SIDE; }), BmpFault::none},
-    {"one column too wide", spec([](Spec& s) { s.width = SIDE + 1; s.height = 1; }),
+     recipe([](Recipe& s) { s.bits = 32; s.width = SIDE; s.height = SIDE; }), BmpFault::none},
+    {"one column too wide", recipe([](Recipe& s) { s.width = SIDE + 1; s.height = 1; }),
      BmpFault::too_large},
-    {"one row too tall", spec([](Spec& s) { s.width = 1; s.height = SIDE + 1; }),
+    {"one row too tall", recipe([](Recipe& s) { s.width = 1; s.height = SIDE + 1; }),
      BmpFault::too_large},
     {"OS/2 largest sides",
-     spec([](Spec& s) { s.info_size = OS2; s.width = SIDE; s.height = SIDE; }), BmpFault::none},
+     recipe([](Recipe& s) { s.info_size = OS2; s.width = SIDE; s.height = SIDE; }), BmpFault::none},
     {"OS/2 65535 rows",
-     spec([](Spec& s) { s.info_size = OS2; s.height = 65535; s.pixel_bytes = 0; }),
+     recipe([](Recipe& s) { s.info_size = OS2; s.height = 65535; s.pixel_bytes = 0; }),
      BmpFault::too_large},
 
     // Top-down rows, and no pixels at all.
-    {"top down, one row", spec([](Spec& s) { s.height = -1; }), BmpFault::top_down},
-    {"top down, -2^31 rows", spec([](Spec& s) { s.height = INT32_MIN; s.pixel_bytes = 0; }),
+    {"top down, one row", recipe([](Recipe& s) { s.height = -1; }), BmpFault::top_down},
+    {"top down, -2^31 rows", recipe([](Recipe& s) { s.height = INT32_MIN; s.pixel_bytes = 0; }),
      BmpFault::top_down},
     {"top down, -(2^31 - 1) rows",
-     spec([](Spec& s) { s.height = -INT32_MAX; s.pixel_bytes = 0; }), BmpFault::top_down},
-    {"one row", spec([](Spec& s) { s.height = 1; }), BmpFault::none},
-    {"height 0", spec([](Spec& s) { s.height = 0; }), BmpFault::no_pixels},
-    {"one column", spec([](Spec& s) { s.width = 1; }), BmpFault::none},
-    {"width 0", spec([](Spec& s) { s.width = 0; }), BmpFault::no_pixels},
-    {"width -1", spec([](Spec& s) { s.width = -1; s.pixel_bytes = 12; }), BmpFault::no_pixels},
+     recipe([](Recipe& s) { s.height = -INT32_MAX; s.pixel_bytes = 0; }), BmpFault::top_down},
+    {"one row", recipe([](Recipe& s) { s.height = 1; }), BmpFault::none},
+    {"height 0", recipe([](Recipe& s) { s.height = 0; }), BmpFault::no_pixels},
+    {"one column", recipe([](Recipe& s) { s.width = 1; }), BmpFault::none},
+    {"width 0", recipe([](Recipe& s) { s.width = 0; }), BmpFault::no_pixels},
+    {"width -1", recipe([](Recipe& s) { s.width = -1; s.pixel_bytes = 12; }), BmpFault::no_pixels},
 
     // Compression.
-    {"RLE8", spec([](Spec& s) { s.compression = bmp_builder::RLE8; }), BmpFault::run_length},
-    {"RLE4", spec([](Spec& s) { s.bits = 4; s.compression = bmp_builder::RLE4; }),
+    {"RLE8", recipe([](Recipe& s) { s.compression = bmp_builder::RLE8; }), BmpFault::run_length},
+    {"RLE4", recipe([](Recipe& s) { s.bits = 4; s.compression = bmp_builder::RLE4; }),
      BmpFault::run_length},
-    {"JPEG inside", spec([](Spec& s) { s.compression = 4; }), BmpFault::unknown_compression},
-    {"compression 2^32 - 1", spec([](Spec& s) { s.compression = UINT32_MAX; }),
+    {"JPEG inside", recipe([](Recipe& s) { s.compression = 4; }), BmpFault::unknown_compression},
+    {"compression 2^32 - 1", recipe([](Recipe& s) { s.compression = UINT32_MAX; }),
      BmpFault::unknown_compression},
 
     // Bit fields: only the loader's masks, at their bit count, with all their pixels.
     {"bit fields 5-5-5",
-     spec([](Spec& s) { s.bits = 16; s.compression = BITFIELDS; s.masks = MASKS_555; }),
+     recipe([](Recipe& s) { s.bits = 16; s.compression = BITFIELDS; s.masks = MASKS_555; }),
      BmpFault::none},
     {"bit fields 5-6-5",
-     spec([](Spec& s) { s.bits = 16; s.compression = BITFIELDS; s.masks = MASKS_565; }),
+     recipe([](Recipe& s) { s.bits = 16; s.compression = BITFIELDS; s.masks = MASKS_565; }),
      BmpFault::none},
     {"bit fields 8-8-8",
-     spec([](Spec& s) { s.bits = 32; s.compression = BITFIELDS; s.masks = MASKS_888; }),
+     recipe([](Recipe& s) { s.bits = 32; s.compression = BITFIELDS; s.masks = MASKS_888; }),
      BmpFault::none},
     {"bit fields without pixel data",
-     spec([](Spec& s) {
+     recipe([](Recipe& s) {
          s.bits = 32; s.compression = BITFIELDS; s.masks = MASKS_888; s.pixel_bytes = 0; }),
      BmpFault::pixels_outside},
     {"bit fields one byte short",
-     spec([](Spec& s) {
+     recipe([](Recipe& s) {
          s.bits = 32; s.compression = BITFIELDS; s.masks = MASKS_888;
          s.pixel_bytes = 4 * 4 * 3 - 1; }),
      BmpFault::pixels_outside},
     {"bit fields without masks",
-     spec([](Spec& s) { s.bits = 32; s.compression = BITFIELDS; s.pixel_bytes = 0; }),
+     recipe([](Recipe& s) { s.bits = 32; s.compression = BITFIELDS; s.pixel_bytes = 0; }),
      BmpFault::bit_fields},
     {"bit fields with the offset inside the masks",
-     spec([](Spec& s) {
+     recipe([](Recipe& s) {
          s.bits = 32; s.compression = BITFIELDS; s.masks = MASKS_888; s.offset = WIN_HEADERS; }),
      BmpFault::offset_outside},
     {"bit fields 8-8-8 at 24 bits",
-     spec([](Spec& s) { s.bits = 24; s.compression = BITFIELDS; s.masks = MASKS_888; }),
+     recipe([](Recipe& s) { s.bits = 24; s.compression = BITFIELDS; s.masks = MASKS_888; }),
      BmpFault::bit_fields},
     {"bit fields with blue and red swapped",
-     spec([](Spec& s) {
+     recipe([](Recipe& s) {
          s.bits = 32; s.compression = BITFIELDS; s.masks = {0xff, 0xff00, 0xff0000}; }),
      BmpFault::bit_fields},
 
     // Bits per pixel.
-    {"0 bits", spec([](Spec& s) { s.bits = 0; s.colours = 0; }), BmpFault::bit_count},
-    {"2 bits", spec([](Spec& s) { s.bits = 2; }), BmpFault::bit_count},
-    {"15 bits", spec([](Spec& s) { s.bits = 15; }), BmpFault::bit_count},
-    {"33 bits", spec([](Spec& s) { s.bits = 33; }), BmpFault::bit_count},
+    {"0 bits", recipe([](Recipe& s) { s.bits = 0; s.colours = 0; }), BmpFault::bit_count},
+    {"2 bits", recipe([](Recipe& s) { s.bits = 2; }), BmpFault::bit_count},
+    {"15 bits", recipe([](Recipe& s) { s.bits = 15; }), BmpFault::bit_count},
+    {"33 bits", recipe([](Recipe& s) { s.bits = 33; }), BmpFault::bit_count},
 
     // Palettes: at most as many colours as the pixels can index.
-    {"8-bit, 257 colours", spec([](Spec& s) { s.colours = 257; }), BmpFault::palette_too_large},
-    {"4-bit, 16 colours", spec([](Spec& s) { s.bits = 4; s.colours = 16; }), BmpFault::none},
-    {"4-bit, 17 colours", spec([](Spec& s) { s.bits = 4; s.colours = 17; }),
+    {"8-bit, 257 colours", recipe([](Recipe& s) { s.colours = 257; }), BmpFault::palette_too_large},
+    {"4-bit, 16 colours", recipe([](Recipe& s) { s.bits = 4; s.colours = 16; }), BmpFault::none},
+    {"4-bit, 17 colours", recipe([](Recipe& s) { s.bits = 4; s.colours = 17; }),
      BmpFault::palette_too_large},
-    {"1-bit, 3 colours", spec([](Spec& s) { s.bits = 1; s.colours = 3; }),
+    {"1-bit, 3 colours", recipe([](Recipe& s) { s.bits = 1; s.colours = 3; }),
      BmpFault::palette_too_large},
-    {"8-bit, 256 colours used", spec([](Spec& s) { s.colours_used = 256; }), BmpFault::none},
-    {"8-bit, 257 colours used", spec([](Spec& s) { s.colours_used = 257; }),
+    {"8-bit, 256 colours used", recipe([](Recipe& s) { s.colours_used = 256; }), BmpFault::none},
+    {"8-bit, 257 colours used", recipe([](Recipe& s) { s.colours_used = 257; }),
      BmpFault::palette_too_large},
-    {"OS/2, 257 colours", spec([](Spec& s) { s.info_size = OS2; s.colours = 257; }),
+    {"OS/2, 257 colours", recipe([](Recipe& s) { s.info_size = OS2; s.colours = 257; }),
      BmpFault::palette_too_large},
 
     // Where the pixel data start and end.
     {"offset 2^31 - 1",
-     spec([](Spec& s) { s.offset = INT32_MAX; s.file_size = 2000; s.declared_size = 0; }),
+     recipe([](Recipe& s) { s.offset = INT32_MAX; s.file_size = 2000; s.declared_size = 0; }),
      BmpFault::offset_outside},
     {"offset inside the headers",
-     spec([](Spec& s) { s.colours = 0; s.offset = WIN_HEADERS - 1; }), BmpFault::offset_outside},
-    {"offset 0", spec([](Spec& s) { s.offset = 0; }), BmpFault::offset_outside},
+     recipe([](Recipe& s) { s.colours = 0; s.offset = WIN_HEADERS - 1; }), BmpFault::offset_outside},
+    {"offset 0", recipe([](Recipe& s) { s.offset = 0; }), BmpFault::offset_outside},
     {"pixel data one byte short",
-     spec([](Spec& s) { s.bits = 24; s.width = 3; s.pixel_bytes = 12 * 3 - 1; }),
+     recipe([](Recipe& s) { s.bits = 24; s.width = 3; s.pixel_bytes = 12 * 3 - 1; }),
      BmpFault::pixels_outside},
 
     // The headers themselves.
-    {"V4 header", spec([](Spec& s) { s.info_size = 108; }), BmpFault::header_form},
-    {"V5 header", spec([](Spec& s) { s.info_size = 124; }), BmpFault::header_form},
-    {"OS/2 2.x header", spec([](Spec& s) { s.info_size = 64; }), BmpFault::header_form},
-    {"declared size 0", spec([](Spec& s) { s.declared_size = 0; }), BmpFault::none},
+    {"V4 header", recipe([](Recipe& s) { s.info_size = 108; }), BmpFault::header_form},
+    {"V5 header", recipe([](Recipe& s) { s.info_size = 124; }), BmpFault::header_form},
+    {"OS/2 2.x header", recipe([](Recipe& s) { s.info_size = 64; }), BmpFault::header_form},
+    {"declared size 0", recipe([](Recipe& s) { s.declared_size = 0; }), BmpFault::none},
     {"declared size one byte too many",
-     spec([](Spec& s) { s.declared_size = bmp_builder::craft(Spec{}).size + 1; }),
+     recipe([](Recipe& s) { s.declared_size = bmp_builder::craft(Recipe{}).size + 1; }),
      BmpFault::cut_short},
     {"cut inside its info header",
-     spec([](Spec& s) { s.file_size = WIN_HEADERS - 1; s.declared_size = 0; }),
+     recipe([](Recipe& s) { s.file_size = WIN_HEADERS - 1; s.declared_size = 0; }),
      BmpFault::ends_in_header},
 };
 // clang-format on
 
-bool loads_and_draws(const std::string& path, const Spec& spec)
+bool loads_and_draws(const std::string& path, const Recipe& recipe)
 {
     set_color_conversion(COLORCONV_TOTAL | COLORCONV_KEEP_TRANS);
     BITMAP* picture = load_bitmap(path.c_str(), nullptr);
     if (picture == nullptr) {
         return false;
     }
-    const bool right_size =
-        picture->w == spec.width && picture->h == spec.height && bitmap_color_depth(picture) == 8;
+    const bool right_size = picture->w == recipe.width && picture->h == recipe.height &&
+                            bitmap_color_depth(picture) == 8;
     BITMAP* target = create_bitmap(picture->w, picture->h);
     masked_blit(picture, target, 0, 0, 0, 0, picture->w, picture->h);
     destroy_bitmap(target);
@@ -212,7 +212,7 @@ TEST(BmpHeader, EachFieldAtItsBoundary)
     const std::string dir = test_process::make_temp_dir();
     for (const Case& c : CASES) {
         SCOPED_TRACE(c.name);
-        const bmp_builder::Crafted file = bmp_builder::craft(c.spec);
+        const bmp_builder::Crafted file = bmp_builder::craft(c.recipe);
         EXPECT_EQ(check_bmp_head(file.head.data(), file.head.size(), file.size), c.expected);
         if (c.expected == BmpFault::none) {
             const std::string path = dir + "/accepted.bmp";
@@ -221,7 +221,7 @@ TEST(BmpHeader, EachFieldAtItsBoundary)
             ASSERT_NE(written, nullptr);
             EXPECT_EQ(check_bmp_file(written), BmpFault::none);
             std::fclose(written);
-            EXPECT_TRUE(loads_and_draws(path, c.spec));
+            EXPECT_TRUE(loads_and_draws(path, c.recipe));
         }
     }
     test_process::remove_tree(dir);
@@ -231,7 +231,7 @@ TEST(BmpHeader, EachFieldAtItsBoundary)
 // any field past its end is read; without "BM" it is left to the loader.
 TEST(BmpHeader, FileEndingInsideItsHeaders)
 {
-    const bmp_builder::Crafted whole = bmp_builder::craft(Spec{});
+    const bmp_builder::Crafted whole = bmp_builder::craft(Recipe{});
     for (std::size_t length = 0; length < WIN_HEADERS; ++length) {
         SCOPED_TRACE(length);
         const BmpFault fault = check_bmp_head(whole.head.data(), length, length);
@@ -253,7 +253,7 @@ TEST(BmpHeader, FileEndingInsideItsHeaders)
 TEST(BmpHeader, UndeclaredSizeEndingInsideItsHeaders)
 {
     const bmp_builder::Crafted whole =
-        bmp_builder::craft(spec([](Spec& s) { s.declared_size = 0; }));
+        bmp_builder::craft(recipe([](Recipe& s) { s.declared_size = 0; }));
     for (std::size_t length = 2; length < WIN_HEADERS; ++length) {
         SCOPED_TRACE(length);
         EXPECT_EQ(check_bmp_head(whole.head.data(), length, length), BmpFault::ends_in_header);

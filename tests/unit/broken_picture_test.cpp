@@ -30,11 +30,11 @@ const char* const PICTURES[] = {"perso.bmp",      "troll.bmp",  "trollcontent.bm
 enum class Fault { missing, unreadable, top_down };
 
 // A header the library's loader crashes on: top-down rows, -2^31 of them.
-const bmp_builder::Spec TOP_DOWN = [] {
-    bmp_builder::Spec spec;
-    spec.height = INT32_MIN;
-    spec.pixel_bytes = 0;
-    return spec;
+const bmp_builder::Recipe TOP_DOWN = [] {
+    bmp_builder::Recipe recipe;
+    recipe.height = INT32_MIN;
+    recipe.pixel_bytes = 0;
+    return recipe;
 }();
 
 const char* fault_name(Fault fault)
