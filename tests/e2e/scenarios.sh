@@ -447,10 +447,8 @@ scenario_replay() {
   start_x
   start_game
   wait_window
-  press p
-  sleep 0.4
-  shot paused
-  expect_text paused 400 200 "GAME PAUSED" centre
+  press 0.3 p
+  await paused shows_text paused 400 200 "GAME PAUSED" centre
   press Return
   note "into the flood, fill, out to the open dump, empty, leave"
   press 0.4 Up
@@ -465,7 +463,7 @@ scenario_replay() {
   local score seconds
   score=$(read_number dumped 25 480 "Score %i " 0 1000)
   press Escape
-  wait_for_line "Bringing gameover screen." 5
+  wait_for_line "Bringing gameover screen." "$SHOW_WITHIN"
   sleep 0.5
   shot ended
   local summary="Left game after %i seconds. You made $score points."
@@ -474,7 +472,7 @@ scenario_replay() {
   note "$summary"
   sleep 5
   press space
-  wait_game_end 3 || fail "the leave screen does not end"
+  wait_game_end "$SHOW_WITHIN" || fail "the leave screen does not end"
   [ "$game_status" = 0 ] || fail "exit status $game_status after leaving: $(game_stderr)"
 
   local folder="$work/home/.local/share/rerador/replays" recorded
@@ -503,10 +501,15 @@ scenario_replay() {
   expect_text replay_ended 400 320 "This was a replay." centre
   sleep 5
   press space
-  wait_game_end 3 || fail "the replay's end screen does not end"
+  wait_game_end "$SHOW_WITHIN" || fail "the replay's end screen does not end"
   [ "$game_status" = 0 ] || fail "exit status $game_status after the replay: $(game_stderr)"
   [ "$(find "$folder" -name '*.replay' | grep -c .)" = 1 ] || fail "the replay was recorded again"
   game_args=()
+}
+
+# True when screenshot NAME shows the end screen's "Press a key." (grey).
+prompt_shown() {
+  [ "$(count_colour "$1" 300 400 500 407 $GREY)" -gt 0 ]
 }
 
 # Two short games left with Escape in the same private HOME: each end screen
@@ -524,7 +527,7 @@ scenario_best_games() {
     # The first game lasts a few seconds more, so that the list tells them apart.
     [ "$game" = 2 ] || sleep 2.5
     press Escape
-    wait_for_line "Bringing gameover screen." 5
+    wait_for_line "Bringing gameover screen." "$SHOW_WITHIN"
     local shown_ms
     shown_ms=$(now_ms)
     sleep 0.5
@@ -535,14 +538,11 @@ scenario_best_games() {
     expect_text "best$game" 400 330 "Best score: 0" centre
     if [ "$game" = 1 ]; then place="New best!"; else place="Place 2 among the best games."; fi
     expect_text "best$game" 400 340 "$place" centre
-    [ "$(count_colour "best$game" 300 400 500 407 $GREY)" = 0 ] ||
-      fail "the prompt shows during the five seconds"
-    sleep_until $((shown_ms + 5300))
-    shot "prompt$game"
-    [ "$(count_colour "prompt$game" 300 400 500 407 $GREY)" -gt 0 ] ||
-      fail "no \"Press a key.\" once the five seconds are over"
+    ! prompt_shown "best$game" || fail "the prompt shows during the five seconds"
+    sleep_until $((shown_ms + 5000))
+    await "prompt$game" prompt_shown "prompt$game"
     press space
-    wait_game_end 3 || fail "the leave screen does not end on a key after five seconds"
+    wait_game_end "$SHOW_WITHIN" || fail "the leave screen does not end on a key after five seconds"
     [ "$game_status" = 0 ] || fail "exit status $game_status after game $game"
     [ -z "$(game_stderr)" ] || fail "standard error: $(game_stderr)"
   done

@@ -34,7 +34,7 @@ scenario_sound_play() {
   start_game
   wait_window
   sleep 3.5  # past the first change of dump, three seconds in
-  press b
+  press 0.3 b
   sleep 0.5
   press 0.4 Up
   sleep 0.3
@@ -51,7 +51,7 @@ scenario_sound_play() {
   press 0.5 Down  # out of the flood, where the air comes back
   sleep 0.3
   m_at=$(now_ms)
-  press m
+  press 0.3 m
   sleep 0.3
   press 0.5 Up
   press 1 space
@@ -131,7 +131,7 @@ scenario_sound_settings() {
   wait_window
   sleep 1.5
   check "$(capture peak 0 1e9) < $SILENT" "--mute: sound was heard"
-  press b
+  press 0.3 b
   sleep 0.3
   stop_game
   [ "$(settings_file)" = "sound on music off " ] || fail "after B: settings $(settings_file)"
@@ -146,7 +146,7 @@ scenario_sound_settings() {
   first=$(capture onset 0 "$HEARD")
   [ "$first" != none ] || fail "nothing was heard with the sound on"
   check "$first > 0.8" "a sound $first s into the capture, with the music off"
-  press m
+  press 0.3 m
   sleep 0.3
   stop_game
   [ "$(settings_file)" = "sound off music off " ] || fail "after M: settings $(settings_file)"
