@@ -7,6 +7,7 @@
 
 namespace rerador {
 
+// Counts down the open dump and, when its time is up, opens the other one
 // for a time taken from the score.
 void update_dump()
 {

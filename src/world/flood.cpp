@@ -105,6 +105,4 @@ void update_rerador_flow()
     update_bubbles(*troll_rerador, TANK_BUBBLES, troll_rerador->x, TANK_BUBBLE_DEPTH);
 }
 
-// The troll eats a meal from a deep tank when hungry again; otherwise the
-
 }  // namespace rerador

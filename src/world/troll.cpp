@@ -45,6 +45,7 @@ void show_face(BITMAP* face)
 
 }  // namespace
 
+// The troll eats a meal from a deep tank when hungry again; otherwise the
 // tank leaks at the score's rate. 1 when it ate.
 int troll_uses_rerador()
 {
@@ -85,7 +86,5 @@ void update_troll_sprite()
         show_face(troll->face_normal);
     }
 }
-
-// Counts down the open dump and, when its time is up, opens the other one
 
 }  // namespace rerador
