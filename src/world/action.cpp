@@ -4,20 +4,13 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "rules.h"
 #include "tuning.h"
 #include "world.h"
 
 namespace rerador {
 
 namespace {
-
-// Positions are unsigned in the records but the rules compare them with
-// signed values that may be negative (a flood below 0): every such test is
-// made on these signed copies.
-std::int64_t signed_of(std::uint32_t position)
-{
-    return static_cast<std::int64_t>(position);
-}
 
 // Whole pixels of a speed, truncated toward zero.
 int whole_steps(float speed)

@@ -6,7 +6,9 @@
 
 namespace rerador {
 
-// Positions are unsigned in the records; moves and limits are reckoned signed.
+// Positions are unsigned in the records but the rules compare them with
+// signed values that may be negative (a flood below 0): every such test is
+// made on these signed copies.
 inline std::int64_t signed_of(std::uint32_t position)
 {
     return static_cast<std::int64_t>(position);
