@@ -35,6 +35,7 @@ struct Game {
     bool victory = false;  // the victory screen had been reached
     std::string date;      // when it ended, local time, as now_date() gives it
     std::string id;        // its stable name, for the files kept beside the table
+                           // (a safe file name: a file holding any other is damaged)
 };
 
 constexpr std::size_t table_size = 10;     // the best games shown

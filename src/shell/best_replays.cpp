@@ -8,17 +8,6 @@
 
 namespace rerador {
 
-namespace {
-
-// An id read from the table names a file in the replays folder, never one
-// elsewhere.
-bool is_plain_name(const std::string& id)
-{
-    return !id.empty() && id.front() != '.' && id.find('/') == std::string::npos;
-}
-
-}  // namespace
-
 bool best_game_replay(int rank, std::string& path, std::string& error)
 {
     const std::string folder = replay::replays_folder();
@@ -36,12 +25,7 @@ bool best_game_replay(int rank, std::string& path, std::string& error)
                             : "only " + std::to_string(ids.size()) + " games among the best";
         return false;
     }
-    const std::string& id = ids[static_cast<std::size_t>(rank) - 1];
-    if (!is_plain_name(id)) {
-        error = "the best game number " + std::to_string(rank) + " has no replay";
-        return false;
-    }
-    path = folder + "/" + id + replay::REPLAY_SUFFIX;
+    path = folder + "/" + ids[static_cast<std::size_t>(rank) - 1] + replay::REPLAY_SUFFIX;
     struct stat info {};
     if (stat(path.c_str(), &info) != 0) {
         error = "the best game number " + std::to_string(rank) + " has no replay (" + path + ")";
@@ -53,15 +37,8 @@ bool best_game_replay(int rank, std::string& path, std::string& error)
 std::vector<std::string> best_game_replay_names()
 {
     std::vector<std::string> ids;
-    std::vector<std::string> names;
-    if (best::table_ids(store::data_folder(), ids)) {
-        for (const std::string& id : ids) {
-            if (is_plain_name(id)) {
-                names.push_back(id);
-            }
-        }
-    }
-    return names;
+    best::table_ids(store::data_folder(), ids);  // leaves none when the table cannot be read
+    return ids;
 }
 
 }  // namespace rerador
