@@ -86,8 +86,8 @@ void show_recorded_answer(std::initializer_list<int>)
 void keep_replay(const replay::Replay& recording)
 {
     const std::string folder = replay::replays_folder();
-    if (!keep_best_games || folder.empty()) {
-        return;  // not the player's game, or no home to keep it in
+    if (folder.empty()) {
+        return;  // no home to keep it in
     }
     std::string error;
     if (replay::save(folder, current_game_id(), recording, best_game_replay_names(), error)
