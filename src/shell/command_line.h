@@ -17,7 +17,8 @@ struct Options {
 
 // Exit statuses of the program.
 constexpr int EXIT_PLAYED = 0;     // a game was played (or help or version shown)
-constexpr int EXIT_NO_START = 1;   // the game could not start
+constexpr int EXIT_NO_START = 1;   // the game could not start, or a replay could not be
+                                   // read or did not come to its recorded end
 constexpr int EXIT_BAD_USAGE = 2;  // the command line was refused
 
 enum class Argument {

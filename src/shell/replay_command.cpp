@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "best_replays.h"
+#include "command_line.h"
 #include "replay/replay_store.h"
 #include "shell.h"
 
@@ -11,7 +12,6 @@ namespace rerador {
 
 namespace {
 
-constexpr int STATUS_UNREADABLE = 1;
 constexpr int LOWEST_RANK = 1;
 constexpr std::size_t MOST_RANK_DIGITS = 9;  // keeps atoi within an int
 
@@ -34,7 +34,7 @@ int show_replay(const std::string& path, bool muted)
     std::string error;
     if (!replay::load(path, recording, error)) {
         std::fprintf(stderr, "rerador: %s\n", error.c_str());
-        return STATUS_UNREADABLE;
+        return EXIT_NO_START;
     }
     return run(muted, &recording);
 }
@@ -45,7 +45,7 @@ int show_best_replay(int rank, bool muted)
     std::string error;
     if (!best_game_replay(rank, path, error)) {
         std::fprintf(stderr, "rerador: %s\n", error.c_str());
-        return STATUS_UNREADABLE;
+        return EXIT_NO_START;
     }
     return show_replay(path, muted);
 }

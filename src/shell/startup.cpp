@@ -40,7 +40,7 @@ void on_close_button()
 int fail(const char* what)
 {
     std::fprintf(stderr, "rerador: %s\n", what);
-    return 1;
+    return EXIT_NO_START;
 }
 
 // Windowed first, then the library's own choice, then its safe mode; false
@@ -120,7 +120,7 @@ int play_filled_world(const replay::Replay* shown)
     std::puts("Bringing gameover screen.");
     std::fflush(stdout);
 
-    int status = 0;
+    int status = EXIT_PLAYED;
     if (shown != nullptr) {
         wait_for_keys = own_wait;
         best_shown = BestShown{};  // a replay is not a new game among the best
@@ -131,7 +131,7 @@ int play_filled_world(const replay::Replay* shown)
                          "rerador: the replay did not come to its recorded end (score %d, "
                          "recorded %d)\n",
                          outcome.score, shown->score);
-            status = 1;
+            status = EXIT_NO_START;
         }
     } else {
         const replay::Replay& recording = finish_recording(result);
@@ -161,7 +161,7 @@ int game(const replay::Replay* shown)
 {
     reset_clock_counters();
     allocate_memory();
-    const int status = fill_data() == 0 ? play_filled_world(shown) : 1;
+    const int status = fill_data() == 0 ? play_filled_world(shown) : EXIT_NO_START;
     free_memory();
     release_frame_cache();
     return status;
@@ -191,7 +191,7 @@ int run(bool muted, const replay::Replay* shown)
     if (!enter_graphics_mode()) {
         set_gfx_mode(GFX_TEXT, 0, 0, 0, 0);
         allegro_message("Error setting graphics mode\n%s\n", allegro_error);
-        return 1;
+        return EXIT_NO_START;
     }
     set_window_title(WINDOW_TITLE);
     set_close_button_callback(on_close_button);
