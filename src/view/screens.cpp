@@ -72,8 +72,7 @@ void begin_end_screen()
 void draw_end_note()
 {
     if (end_screen_note != nullptr) {
-        textout_centre_ex(screen, font, end_screen_note, 400, END_NOTE_Y, COLOUR_WHITE,
-                          TRANSPARENT_TEXT);
+        centred(end_screen_note, END_NOTE_Y);
     }
 }
 
@@ -86,8 +85,7 @@ void draw_best_lines()
     textprintf_centre_ex(screen, font, SCREEN_CENTRE_X, END_BEST_Y, COLOUR_WHITE, TRANSPARENT_TEXT,
                          "Best score: %i", best_shown.best_score);
     if (best_shown.place == 1) {
-        textout_centre_ex(screen, font, "New best!", SCREEN_CENTRE_X, END_PLACE_Y, COLOUR_WHITE,
-                          TRANSPARENT_TEXT);
+        centred("New best!", END_PLACE_Y);
     } else if (best_shown.place > 1) {
         textprintf_centre_ex(screen, font, SCREEN_CENTRE_X, END_PLACE_Y, COLOUR_WHITE,
                              TRANSPARENT_TEXT, "Place %i among the best games.",
@@ -97,8 +95,7 @@ void draw_best_lines()
 
 void draw_key_prompt()
 {
-    textout_centre_ex(screen, font, "Press a key.", SCREEN_CENTRE_X, END_PROMPT_Y, COLOUR_PROMPT,
-                      TRANSPARENT_TEXT);
+    centred("Press a key.", END_PROMPT_Y, COLOUR_PROMPT);
 }
 
 // Five seconds in which no key counts, then the prompt, then until a key is
