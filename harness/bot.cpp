@@ -3,9 +3,12 @@
 #include <allegro.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
+#include <utility>
 
+#include "input.h"
 #include "layout.h"
 #include "tuning.h"
 #include "world.h"
@@ -218,6 +221,19 @@ void man_cannon(const Sight& s, BotMemory& m, BotKeys& k)
     m.shot_on_way = true;
 }
 
+// The bot's keys, each held or not, in BotKeys' order.
+auto each_key(const BotKeys& k)
+{
+    using Held = std::pair<bool, GameKey>;
+    return std::array{
+        Held{k.up, GameKey::up},          Held{k.down, GameKey::down},
+        Held{k.left, GameKey::left},      Held{k.right, GameKey::right},
+        Held{k.space, GameKey::space},    Held{k.enter, GameKey::enter},
+        Held{k.aim_up, GameKey::control}, Held{k.aim_down, GameKey::alt},
+        Held{k.fire, GameKey::shift},
+    };
+}
+
 }  // namespace
 
 Sight look()
@@ -244,15 +260,10 @@ Sight look()
 
 std::vector<int> BotKeys::scancodes() const
 {
-    const std::pair<bool, int> all[] = {
-        {up, KEY_UP},           {down, KEY_DOWN},    {left, KEY_LEFT},
-        {right, KEY_RIGHT},     {space, KEY_SPACE},  {enter, KEY_ENTER},
-        {aim_up, KEY_LCONTROL}, {aim_down, KEY_ALT}, {fire, KEY_LSHIFT},
-    };
     std::vector<int> held;
-    for (const auto& [is_held, code] : all) {
+    for (const auto& [is_held, game_key] : each_key(*this)) {
         if (is_held) {
-            held.push_back(code);
+            held.push_back(scancode_of(game_key));
         }
     }
     return held;
@@ -260,12 +271,8 @@ std::vector<int> BotKeys::scancodes() const
 
 void hold_keys(const BotKeys& keys)
 {
-    for (int code : {KEY_UP, KEY_DOWN, KEY_LEFT, KEY_RIGHT, KEY_SPACE, KEY_ENTER, KEY_LCONTROL,
-                     KEY_ALT, KEY_LSHIFT}) {
-        key[code] = 0;
-    }
-    for (int code : keys.scancodes()) {
-        key[code] = 1;
+    for (const auto& [is_held, game_key] : each_key(keys)) {
+        key[scancode_of(game_key)] = is_held ? 1 : 0;
     }
 }
 

@@ -10,6 +10,7 @@
 #include "action.h"
 #include "display.h"
 #include "game.h"
+#include "input.h"
 #include "seams.h"
 #include "shell.h"
 #include "sound/sound.h"
@@ -20,15 +21,17 @@ namespace rerador {
 
 namespace {
 
+// A key script's names of the game's keys.
 struct KeyName {
     const char* name;
-    int scancode;
+    GameKey key;
 };
 
-const KeyName KEY_NAMES[] = {
-    {"left", KEY_LEFT},   {"right", KEY_RIGHT},  {"up", KEY_UP},   {"down", KEY_DOWN},
-    {"space", KEY_SPACE}, {"enter", KEY_ENTER},  {"esc", KEY_ESC}, {"ctrl", KEY_LCONTROL},
-    {"alt", KEY_ALT},     {"shift", KEY_LSHIFT}, {"p", KEY_P},     {"pause", KEY_PAUSE},
+constexpr KeyName KEY_NAMES[] = {
+    {"left", GameKey::left},   {"right", GameKey::right},  {"up", GameKey::up},
+    {"down", GameKey::down},   {"space", GameKey::space},  {"enter", GameKey::enter},
+    {"esc", GameKey::escape},  {"ctrl", GameKey::control}, {"alt", GameKey::alt},
+    {"shift", GameKey::shift}, {"p", GameKey::p},          {"pause", GameKey::pause},
 };
 
 constexpr long long LONGEST_REPEAT = 10000000;  // ticks one script line may stand for
@@ -81,7 +84,7 @@ bool find_key(const std::string& name, int& scancode)
 {
     for (const KeyName& k : KEY_NAMES) {
         if (name == k.name) {
-            scancode = k.scancode;
+            scancode = scancode_of(k.key);
             return true;
         }
     }
