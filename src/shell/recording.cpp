@@ -4,9 +4,6 @@
 #include <memory>
 #include <string>
 
-#include "display.h"
-#include "game.h"
-#include "input.h"
 #include "seams.h"
 #include "shell.h"
 #include "version.h"
