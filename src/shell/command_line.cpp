@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <utility>
+#include <vector>
 
 #include "record_game.h"
 #include "replay_command.h"
@@ -16,6 +17,22 @@
 namespace rerador {
 
 namespace {
+
+enum class Argument {
+    none,
+    required,  // the next word, whatever it is
+    optional,  // the next word unless it is an option
+};
+
+struct Option {
+    const char* name;           // "--help"
+    Argument argument;          // what follows it
+    const char* argument_name;  // as the help shows it ("FILE"), or "" without one
+    const char* help;           // one line
+    // Takes the option (its argument, or nullptr); returns an exit status when
+    // the program must end at once with it.
+    std::optional<int> (*take)(Options& options, const char* argument);
+};
 
 constexpr char DATA_FOLDER[] = "data";  // beside the built program, as the build lays it out
 constexpr char SELF_LINK[] = "/proc/self/exe";
@@ -153,8 +170,9 @@ std::string data_folder()
     return realpath(data.c_str(), real) == nullptr ? "" : real;
 }
 
-}  // namespace
-
+// Parses argv[1..] against `table`. Returns an exit status when the program
+// must end at once: an option said so, or the command line was refused (one
+// line on standard error).
 std::optional<int> parse_arguments(const std::vector<Option>& table, int argc,
                                    const char* const argv[], Options& options)
 {
@@ -187,6 +205,8 @@ std::optional<int> parse_arguments(const std::vector<Option>& table, int argc,
     }
     return std::nullopt;
 }
+
+}  // namespace
 
 std::optional<int> parse_command_line(int argc, const char* const argv[], Options& options)
 {
