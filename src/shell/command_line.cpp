@@ -12,6 +12,7 @@
 
 #include "record_game.h"
 #include "replay_command.h"
+#include "tuning.h"
 #include "version.h"
 
 namespace rerador {
@@ -55,14 +56,6 @@ constexpr Control CONTROLS[] = {
     {"Escape", "leave the game"},
 };
 
-constexpr char ABOUT[] =
-    "An arcade game. A factory floods the field with Rerador. Scoop it into your\n"
-    "bucket, carry it to the open dump and feed the troll's tank: every unit is a\n"
-    "point, every meal the troll eats is worth 1000 more and a bigger bucket. Past\n"
-    "8000 points you are given a cannon, the Reradortor; past 32000 you have won.\n"
-    "You lose when your energy runs out or the flood reaches the bottom of the\n"
-    "field. Played on the keyboard in an 800x600 window on an X display.\n";
-
 constexpr char PICTURES[] =
     "The game reads its nine pictures (BMP files) from the folder it is started\n"
     "in. The installed rerador command starts it in the folder that holds them;\n"
@@ -93,7 +86,17 @@ std::string synopsis(const Option& option)
 
 std::optional<int> show_help(Options&, const char*)
 {
-    std::printf("usage: %s [OPTION]\n\n%s\nControls:\n", PROGRAM_NAME, ABOUT);
+    std::printf("usage: %s [OPTION]\n\n", PROGRAM_NAME);
+    // What the game is, with the rules' own numbers.
+    std::printf(
+        "An arcade game. A factory floods the field with Rerador. Scoop it into your\n"
+        "bucket, carry it to the open dump and feed the troll's tank: every unit is a\n"
+        "point, every meal the troll eats is worth %d more and a bigger bucket. Past\n"
+        "%d points you are given a cannon, the Reradortor; past %d you have won.\n"
+        "You lose when your energy runs out or the flood reaches the bottom of the\n"
+        "field. Played on the keyboard in an %dx%d window on an X display.\n",
+        MEAL_POINTS, UNLOCK_SCORE, VICTORY_SCORE, SCREEN_WIDTH, SCREEN_HEIGHT);
+    std::puts("\nControls:");
     for (const Control& control : CONTROLS) {
         std::printf("  %-24s %s\n", control.keys, control.action);
     }
