@@ -245,12 +245,12 @@ Sight look()
     s.right_dump_open = dump->active != 0;
     s.bucket_content = bucket->content;
     s.bucket_capacity = bucket->capacity;
-    s.energy_bar = perso->energy / ENERGY_PER_PX;
-    s.air_bar = perso->air / AIR_PER_PX;
+    s.energy_bar = energy_bar_w(perso->energy);
+    s.air_bar = air_bar_w(perso->air);
     s.stomach_room = perso->stomach_room;
     s.cannon_shown = use_cannon != 0;
     s.cannon_angle = cannon->angle;
-    s.cannon_bar = BAR_W - cannon->cooldown / COOLDOWN_PER_PX;
+    s.cannon_bar = reload_bar_w(cannon->cooldown);
     s.wave_shown = wave->active != 0;
     s.target_x = target->x;
     s.target_y = target->y;

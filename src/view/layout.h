@@ -73,6 +73,21 @@ constexpr int CANNON_BAR_LEFT = 100;
 constexpr int CANNON_BAR_TOP = 515;
 constexpr int COOLDOWN_PER_PX = 3;
 
+// The filled widths of the bars, px: energy and air from the left, the
+// Reradortor's from the left as its cooldown runs out (BAR_W: ready).
+constexpr int energy_bar_w(int energy)
+{
+    return energy / ENERGY_PER_PX;
+}
+constexpr int air_bar_w(int air)
+{
+    return air / AIR_PER_PX;
+}
+constexpr int reload_bar_w(int cooldown)
+{
+    return BAR_W - cooldown / COOLDOWN_PER_PX;
+}
+
 // The bucket and speed gauges: columns rising from GAUGE_BOTTOM, the label
 // above, the figure below, centred.
 constexpr int GAUGE_LABEL_Y = 460;

@@ -45,9 +45,9 @@ void draw_body_bars()
     // Energy and air fill from the left inside the outline; the stomach's
     // fill, from the right, covers the outline's bottom row.
     const Gauge bars[] = {
-        {"Energy", X, E, L, E, R, E + BAR_H, COLOUR_RED, L, E + 1,
-         L + perso->energy / ENERGY_PER_PX, E + BAR_H - 1, COLOUR_RED},
-        {"Air", X, A, L, A, R, A + BAR_H, COLOUR_DARK_BLUE, L, A + 1, L + perso->air / AIR_PER_PX,
+        {"Energy", X, E, L, E, R, E + BAR_H, COLOUR_RED, L, E + 1, L + energy_bar_w(perso->energy),
+         E + BAR_H - 1, COLOUR_RED},
+        {"Air", X, A, L, A, R, A + BAR_H, COLOUR_DARK_BLUE, L, A + 1, L + air_bar_w(perso->air),
          A + BAR_H - 1, COLOUR_CYAN},
         {"Stomach", X, S, L, S, R, S + BAR_H, COLOUR_STOMACH_FRAME, L, S + 1,
          R - STOMACH_PX_PER_BITE * perso->stomach_room, S + BAR_H, COLOUR_POOL_SURFACE},
@@ -91,7 +91,7 @@ int display_statistics()
         constexpr int R = CANNON_BAR_LEFT + BAR_W;
         constexpr int T = CANNON_BAR_TOP;
         draw_gauge({"Reradortor", CANNON_BAR_LABEL_X, T, L, T, R, T + BAR_H, COLOUR_RED, L, T + 1,
-                    R - cannon->cooldown / COOLDOWN_PER_PX, T + BAR_H - 1, COLOUR_GREEN});
+                    L + reload_bar_w(cannon->cooldown), T + BAR_H - 1, COLOUR_GREEN});
     }
     draw_load_gauges();
     return 0;
