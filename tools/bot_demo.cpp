@@ -22,9 +22,6 @@
 
 namespace {
 
-constexpr int BOX_READING_MS = 2000;  // how long a box screen stays up
-constexpr int BOX_POLL_MS = 10;
-
 rerador::BotMemory* memory = nullptr;
 
 void bot_turn()
@@ -34,10 +31,7 @@ void bot_turn()
 
 void read_then_press(std::initializer_list<int> keys)
 {
-    for (int waited = 0; waited < BOX_READING_MS && !rerador::close_requested;
-         waited += BOX_POLL_MS) {
-        rest(BOX_POLL_MS);
-    }
+    rerador::rest_for(rerador::BOX_READING_MS);
     key[*keys.begin()] = 1;
 }
 

@@ -2,7 +2,6 @@
 // one game, and that game from the world's creation to its end screen.
 #include <allegro.h>
 
-#include <chrono>
 #include <cstdio>
 #include <string>
 
@@ -59,8 +58,6 @@ bool enter_graphics_mode()
 
 constexpr char REPLAY_NOTE[] = "This was a replay.";
 constexpr char REPLAY_STOPPED_NOTE[] = "This was a replay, stopped before its end.";
-constexpr int REPLAY_BOX_MS = 2000;  // how long a replay shows a box screen before its answer
-constexpr int REPLAY_BOX_POLL_MS = 10;
 
 bool escape_in_replay = false;
 
@@ -74,11 +71,7 @@ bool replay_stop_requested()
 // A box screen in a replay: shown for a moment, then answered as recorded.
 void show_recorded_answer(std::initializer_list<int>)
 {
-    using clock = std::chrono::steady_clock;
-    const auto until = clock::now() + std::chrono::milliseconds(REPLAY_BOX_MS);
-    while (clock::now() < until && !close_requested && !replay_stop_requested()) {
-        rest(REPLAY_BOX_POLL_MS);
-    }
+    rest_for(BOX_READING_MS, replay_stop_requested);
 }
 
 // Keeps the game just played under its id, beside its line among the best

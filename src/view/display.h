@@ -45,6 +45,14 @@ struct BestShown {
 };
 extern BestShown best_shown;
 
+// How long a box screen that no one answers stays up to be read: a replay's
+// recorded answer, or the bot's key in its demo, comes after it.
+constexpr int BOX_READING_MS = 2000;
+
+// Waits MS milliseconds in short rests, ending early when the window is
+// closed or, if given, STOP says so; STOP is asked once per rest.
+void rest_for(int ms, bool (*stop)() = nullptr);
+
 // The frame every box screen shares: with the clocks stopped, clear the key
 // buffer, draw the box on the visible screen and its texts, wait until one
 // of the keys is held, then restart the clocks; the keys held when play

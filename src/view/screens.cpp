@@ -23,8 +23,8 @@ constexpr int JUSTIFY_SPARE_PX = 50;  // most spare room a justified line spread
 // End screens.
 constexpr int END_SCREEN_MIN_MS = 5000;  // no key ends the screen before this
 constexpr int END_SCREEN_POLL_MS = 1;
-constexpr int END_SCREEN_SLEEP_MS =
-    10;  // steps of the first five seconds: a close is not kept waiting
+
+constexpr int REST_STEP_MS = 10;  // steps of a rest_for(): a close is not kept waiting
 
 bool any_held(std::initializer_list<int> keys)
 {
@@ -103,11 +103,7 @@ void draw_key_prompt()
 // as the time is up.
 void wait_end_screen(void (*when_time_is_up)())
 {
-    using clock = std::chrono::steady_clock;
-    const auto until = clock::now() + std::chrono::milliseconds(END_SCREEN_MIN_MS);
-    while (clock::now() < until && !close_requested) {
-        rest(END_SCREEN_SLEEP_MS);
-    }
+    rest_for(END_SCREEN_MIN_MS);
     if (!close_requested) {
         when_time_is_up();
     }
@@ -117,6 +113,15 @@ void wait_end_screen(void (*when_time_is_up)())
 }
 
 }  // namespace
+
+void rest_for(int ms, bool (*stop)())
+{
+    using clock = std::chrono::steady_clock;
+    const auto until = clock::now() + std::chrono::milliseconds(ms);
+    while (clock::now() < until && !close_requested && (stop == nullptr || !stop())) {
+        rest(REST_STEP_MS);
+    }
+}
 
 // Declared with the other seams in seams.h.
 void (*wait_for_keys)(std::initializer_list<int> keys) = poll_keys;
