@@ -101,8 +101,9 @@ constexpr int SPEED_LABEL_X = 490;
 constexpr int SPEED_GAUGE_LEFT = 520;
 constexpr int SPEED_GAUGE_RIGHT = 600;
 
-// The first whole number a text states, so that a design text naming a
-// rule's number is checked against the rule's constant when it is built.
+// The first whole number a text states, so that a text the game prints word
+// for word, naming a rule's number, is checked against the rule's constant
+// when it is built.
 constexpr std::int64_t number_in(const char* text)
 {
     while (*text != '\0' && (*text < '0' || *text > '9')) {
