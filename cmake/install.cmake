@@ -39,7 +39,10 @@ file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/command)
 file(CREATE_LINK ${RERADOR_LAUNCHER_FROM_BIN} ${CMAKE_BINARY_DIR}/command/rerador SYMBOLIC)
 
 add_executable(rerador_launcher launcher/launcher.cpp)
-target_include_directories(rerador_launcher PRIVATE ${CMAKE_BINARY_DIR}/generated)
+# Only the header-only own_folder.h of the game's sources: the launcher links
+# none of the game's libraries.
+target_include_directories(rerador_launcher PRIVATE ${CMAKE_BINARY_DIR}/generated
+                           ${CMAKE_SOURCE_DIR}/src)
 set_target_properties(rerador_launcher PROPERTIES
   OUTPUT_NAME rerador
   RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/launcher)

@@ -13,30 +13,12 @@
 #include <vector>
 
 #include "launcher_paths.h"
+#include "store/own_folder.h"
 
 namespace {
 
-constexpr char SELF_LINK[] = "/proc/self/exe";
-constexpr std::size_t FIRST_PATH_BUFFER = 256;  // bytes; doubled until the path fits
-
-// The folder holding this launcher's real file, or "" when the kernel cannot say.
-std::string own_folder()
-{
-    std::string path(FIRST_PATH_BUFFER, '\0');
-    for (;;) {
-        const ssize_t n = readlink(SELF_LINK, path.data(), path.size());
-        if (n < 0) {
-            return "";
-        }
-        if (static_cast<std::size_t>(n) < path.size()) {
-            path.resize(static_cast<std::size_t>(n));
-            break;
-        }
-        path.resize(path.size() * 2);  // possibly cut short: ask again with more room
-    }
-    const std::size_t slash = path.rfind('/');
-    return slash == 0 ? std::string("/") : path.substr(0, slash);
-}
+using rerador::store::own_folder;
+using rerador::store::SELF_LINK;
 
 // An install path as the build recorded it: relative to the launcher's folder,
 // or absolute when the installer chose absolute folders.

@@ -12,6 +12,7 @@
 
 #include "record_game.h"
 #include "replay_command.h"
+#include "store/own_folder.h"
 #include "tuning.h"
 #include "version.h"
 
@@ -36,7 +37,6 @@ struct Option {
 };
 
 constexpr char DATA_FOLDER[] = "data";  // beside the built program, as the build lays it out
-constexpr char SELF_LINK[] = "/proc/self/exe";
 
 struct Control {
     const char* keys;
@@ -162,13 +162,11 @@ int refuse(const char* what, const char* word)
 // is none or the kernel cannot say where the program lies.
 std::string data_folder()
 {
-    char path[PATH_MAX];
-    const ssize_t n = readlink(SELF_LINK, path, sizeof path);
-    if (n <= 0 || static_cast<std::size_t>(n) >= sizeof path) {
+    const std::string folder = store::own_folder();
+    if (folder.empty()) {
         return "";
     }
-    const std::string exe(path, static_cast<std::size_t>(n));
-    const std::string data = exe.substr(0, exe.rfind('/') + 1) + DATA_FOLDER;
+    const std::string data = folder + "/" + DATA_FOLDER;
     char real[PATH_MAX];
     return realpath(data.c_str(), real) == nullptr ? "" : real;
 }
