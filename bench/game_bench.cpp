@@ -124,9 +124,12 @@ int main(int argc, char** argv)
     if (fill_data() != 0) {
         return 1;
     }
-    measure_parts();
+    // The parts are measured without the sound module only: with it
+    // started they would be the same figures under another mode's name.
     const std::string sound_mode = argc > 3 ? argv[3] : "silent";
-    if (sound_mode != "silent") {
+    if (sound_mode == "silent") {
+        measure_parts();
+    } else {
         sound::use_settings_file(false);
         sound::start(sound::Driver::autodetect, sound_mode == "muted");
     }
