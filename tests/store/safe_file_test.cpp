@@ -8,50 +8,17 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "process.h"
+#include "scoped_env.h"
 #include "store/failing_calls.h"
 
 using namespace rerador::store;
 using failing_calls::Step;
 
 namespace {
-
-// Environment variables set for one test and put back after it.
-class ScopedEnv {
-public:
-    void set(const char* name, const char* value)
-    {
-        const char* old = std::getenv(name);
-        saved_.push_back({name, old != nullptr, old != nullptr ? old : ""});
-        if (value != nullptr) {
-            setenv(name, value, 1);
-        } else {
-            unsetenv(name);
-        }
-    }
-    ~ScopedEnv()
-    {
-        for (auto it = saved_.rbegin(); it != saved_.rend(); ++it) {
-            if (it->was_set) {
-                setenv(it->name.c_str(), it->value.c_str(), 1);
-            } else {
-                unsetenv(it->name.c_str());
-            }
-        }
-    }
-
-private:
-    struct Saved {
-        std::string name;
-        bool was_set;
-        std::string value;
-    };
-    std::vector<Saved> saved_;
-};
 
 bool one_line(const std::string& text)
 {
