@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <cstring>
+#include <algorithm>
 #include <limits>
 #include <string>
 #include <vector>
@@ -18,6 +18,7 @@ using namespace rerador::best;
 using failing_calls::Step;
 using rerador::store::file_calls;
 using rerador::store::posix_file_calls;
+using test_process::one_line;
 
 namespace {
 
@@ -41,11 +42,6 @@ std::vector<std::string> ids_of(const std::vector<Game>& games)
         ids.push_back(g.id);
     }
     return ids;
-}
-
-bool one_line(const std::string& text)
-{
-    return !text.empty() && text.find('\n') == std::string::npos;
 }
 
 class BestGames : public testing::Test {
@@ -94,16 +90,13 @@ protected:
     // Names in the folder, the lock file left out.
     std::vector<std::string> files()
     {
-        std::vector<std::string> names;
-        const std::string listing = "ls '" + folder_ + "' | grep -v '[.]lock$'";
-        FILE* pipe = popen(listing.c_str(), "r");
-        char line[512];
-        while (pipe != nullptr && std::fgets(line, sizeof line, pipe) != nullptr) {
-            names.emplace_back(line, std::strcspn(line, "\n"));
-        }
-        if (pipe != nullptr) {
-            pclose(pipe);
-        }
+        std::vector<std::string> names = test_process::names_in(folder_);
+        const auto lock = [](const std::string& name) {
+            const std::string end = ".lock";
+            return name.size() >= end.size() &&
+                   name.compare(name.size() - end.size(), end.size(), end) == 0;
+        };
+        names.erase(std::remove_if(names.begin(), names.end(), lock), names.end());
         return names;
     }
     std::string dir_;

@@ -20,28 +20,8 @@ using failing_calls::Step;
 
 namespace {
 
-bool one_line(const std::string& text)
-{
-    return !text.empty() && text.find('\n') == std::string::npos;
-}
-
-// Names in DIR, "." and ".." left out.
-std::vector<std::string> entries(const std::string& dir)
-{
-    std::vector<std::string> names;
-    const std::string listing = "ls -A '" + dir + "'";
-    FILE* pipe = popen(listing.c_str(), "r");
-    char line[512];
-    while (pipe != nullptr && std::fgets(line, sizeof line, pipe) != nullptr) {
-        std::string name(line);
-        name.erase(name.find_last_not_of('\n') + 1);
-        names.push_back(name);
-    }
-    if (pipe != nullptr) {
-        pclose(pipe);
-    }
-    return names;
-}
+using test_process::names_in;
+using test_process::one_line;
 
 class SafeFile : public testing::Test {
 protected:
@@ -139,7 +119,7 @@ TEST_F(SafeFile, ReplacesWholeAndLeavesNothingBeside)
     std::string error;
     ASSERT_EQ(read_file(path_, 100, contents, error), ReadResult::ok);
     EXPECT_EQ(contents, "new contents");
-    EXPECT_EQ(entries(dir_), std::vector<std::string>{"table"});
+    EXPECT_EQ(names_in(dir_), std::vector<std::string>{"table"});
     struct stat info {};
     ASSERT_EQ(stat(path_.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0600u);
@@ -175,7 +155,7 @@ TEST_F(SafeFile, AFailedStepLeavesTheOldFileAndSaysSoInOneLine)
         std::string contents;
         EXPECT_EQ(read_file(path_, 100, contents, error), ReadResult::ok) << c.name;
         EXPECT_EQ(contents, c.left) << c.name;
-        EXPECT_EQ(entries(dir_), std::vector<std::string>{"table"}) << c.name;
+        EXPECT_EQ(names_in(dir_), std::vector<std::string>{"table"}) << c.name;
     }
 }
 
@@ -198,7 +178,7 @@ TEST_F(SafeFile, MovesAsideWithoutOverwritingAnything)
 
     EXPECT_EQ(move_aside(path_, error), "");
     EXPECT_TRUE(one_line(error)) << error;
-    EXPECT_EQ(entries(dir_).size(), 2u);
+    EXPECT_EQ(names_in(dir_).size(), 2u);
 }
 
 TEST_F(SafeFile, LeftoversOfKilledWritersGoAndNothingElse)
@@ -209,7 +189,7 @@ TEST_F(SafeFile, LeftoversOfKilledWritersGoAndNothingElse)
         ASSERT_TRUE(write_file_atomically(dir_ + name, "left", error)) << error;
     }
     remove_leftovers(path_);
-    EXPECT_EQ(entries(dir_), (std::vector<std::string>{"other.new-41-1", "table"}));
+    EXPECT_EQ(names_in(dir_), (std::vector<std::string>{"other.new-41-1", "table"}));
     EXPECT_EQ(test_process::read_file(path_), "kept");
 }
 
