@@ -15,7 +15,6 @@
 #include "store/safe_file.h"
 
 using namespace rerador::best;
-using failing_calls::Step;
 using rerador::store::file_calls;
 using rerador::store::posix_file_calls;
 using test_process::one_line;
@@ -281,22 +280,9 @@ TEST_F(BestGames, TheTableOfADamagedFileIsUnknownAndTheFileUntouched)
 
 TEST_F(BestGames, AFailingStepLeavesTheOldTableAndSaysSoInOneLine)
 {
-    struct Case {
-        const char* name;
-        Step step;
-        bool kept;  // after the rename the file holds the game, whole
-    };
-    const Case table[] = {
-        {"no new file in the folder", Step::create, false},
-        {"a full disk", Step::write, false},
-        {"a full disk after a short write", Step::short_write, false},
-        {"the new file's fsync", Step::flush, false},
-        {"the new file's close", Step::close, false},
-        {"the rename", Step::rename, false},
-        {"opening the folder to flush it", Step::folder_open, true},
-        {"the folder's fsync", Step::folder_flush, true},
-    };
-    for (const Case& c : table) {
+    for (const failing_calls::Failure& c : failing_calls::FAILURES) {
+        // After the rename the file holds the game, whole.
+        const bool kept = c.after_rename;
         SCOPED_TRACE(c.name);
         test_process::remove_tree(folder_);
         record_quietly(game(100, "old"));
@@ -305,11 +291,11 @@ TEST_F(BestGames, AFailingStepLeavesTheOldTableAndSaysSoInOneLine)
         std::string note;
         const Recorded r = record_noted(game(200, "new"), folder_, note);
         file_calls = posix_file_calls;
-        EXPECT_EQ(r.kept, c.kept);
-        EXPECT_EQ(r.place, c.kept ? 1u : 0u);
-        EXPECT_EQ(r.best_score, c.kept ? 200 : 100);
+        EXPECT_EQ(r.kept, kept);
+        EXPECT_EQ(r.place, kept ? 1u : 0u);
+        EXPECT_EQ(r.best_score, kept ? 200 : 100);
         EXPECT_NE(note.find(path_), std::string::npos) << note;
-        if (c.kept) {
+        if (kept) {
             EXPECT_EQ(ids_of(games_on_file()), (std::vector<std::string>{"new", "old"}));
         } else {
             EXPECT_EQ(test_process::read_file(path_), before);

@@ -16,7 +16,6 @@
 #include "store/failing_calls.h"
 
 using namespace rerador::store;
-using failing_calls::Step;
 
 namespace {
 
@@ -127,23 +126,9 @@ TEST_F(SafeFile, ReplacesWholeAndLeavesNothingBeside)
 
 TEST_F(SafeFile, AFailedStepLeavesTheOldFileAndSaysSoInOneLine)
 {
-    struct Case {
-        const char* name;
-        Step step;
-        const char* left;  // what the file holds afterwards
-    };
-    const Case table[] = {
-        {"the new file cannot be created", Step::create, "old"},
-        {"the disk is full at once", Step::write, "old"},
-        {"the disk fills after a short write", Step::short_write, "old"},
-        {"the new file cannot be flushed", Step::flush, "old"},
-        {"the new file cannot be closed", Step::close, "old"},
-        {"the rename fails", Step::rename, "old"},
+    for (const failing_calls::Failure& c : failing_calls::FAILURES) {
         // After the rename the new contents are in place, whole.
-        {"the folder cannot be opened", Step::folder_open, "new"},
-        {"the folder cannot be flushed", Step::folder_flush, "new"},
-    };
-    for (const Case& c : table) {
+        const char* const left = c.after_rename ? "new" : "old";
         file_calls = posix_file_calls;
         put("old");
         failing_calls::install(c.step);
@@ -154,7 +139,7 @@ TEST_F(SafeFile, AFailedStepLeavesTheOldFileAndSaysSoInOneLine)
         EXPECT_NE(error.find(path_), std::string::npos) << c.name << ": " << error;
         std::string contents;
         EXPECT_EQ(read_file(path_, 100, contents, error), ReadResult::ok) << c.name;
-        EXPECT_EQ(contents, c.left) << c.name;
+        EXPECT_EQ(contents, left) << c.name;
         EXPECT_EQ(names_in(dir_), std::vector<std::string>{"table"}) << c.name;
     }
 }
