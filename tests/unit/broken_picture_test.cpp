@@ -29,14 +29,6 @@ const char* const PICTURES[] = {"perso.bmp",      "troll.bmp",  "trollcontent.bm
 
 enum class Fault { missing, unreadable, top_down };
 
-// A header the library's loader crashes on: top-down rows, -2^31 of them.
-const bmp_builder::Recipe TOP_DOWN = [] {
-    bmp_builder::Recipe recipe;
-    recipe.height = INT32_MIN;
-    recipe.pixel_bytes = 0;
-    return recipe;
-}();
-
 const char* fault_name(Fault fault)
 {
     switch (fault) {
@@ -125,7 +117,8 @@ protected:
             } else if (fault == Fault::unreadable) {
                 std::ofstream(dir_ + "/" + name) << "not a picture\n";
             } else if (fault == Fault::top_down) {
-                EXPECT_TRUE(bmp_builder::write(bmp_builder::craft(TOP_DOWN), dir_ + "/" + name));
+                EXPECT_TRUE(bmp_builder::write(
+                    bmp_builder::craft(bmp_builder::lying_header("top-down")), dir_ + "/" + name));
             }
         }
         EXPECT_EQ(chdir(dir_.c_str()), 0);
