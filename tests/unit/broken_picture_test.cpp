@@ -13,6 +13,7 @@
 #include "bmp_header.h"
 #include "display.h"
 #include "game.h"
+#include "pictures.h"
 #include "process.h"
 #include "shell.h"
 #include "tuning.h"
@@ -22,10 +23,6 @@
 using namespace rerador;
 
 namespace {
-
-const char* const PICTURES[] = {"perso.bmp",      "troll.bmp",  "trollcontent.bmp",
-                                "trollmange.bmp", "dump.bmp",   "dump2.bmp",
-                                "feed.bmp",       "cannon.bmp", "bg.bmp"};
 
 enum class Fault { missing, unreadable, top_down };
 
@@ -110,7 +107,8 @@ protected:
     // fill_data's result, and what it wrote on standard error.
     int fill_with(const std::string& broken, Fault fault, std::string& err)
     {
-        for (const char* name : PICTURES) {
+        for (const pictures::Picture& picture : pictures::all_pictures()) {
+            const std::string name = picture.name;
             if (name != broken) {
                 std::ifstream from(data_dir_ + "/" + name, std::ios::binary);
                 std::ofstream(dir_ + "/" + name, std::ios::binary) << from.rdbuf();
@@ -138,7 +136,8 @@ protected:
 
 TEST_F(BrokenPicture, EachPictureMissingUnreadableOrLying)
 {
-    for (const char* name : PICTURES) {
+    for (const pictures::Picture& picture : pictures::all_pictures()) {
+        const char* const name = picture.name;
         for (Fault fault : {Fault::missing, Fault::unreadable, Fault::top_down}) {
             SCOPED_TRACE(std::string(name) + fault_name(fault));
             std::string err;
