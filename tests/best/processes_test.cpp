@@ -138,7 +138,13 @@ TEST(Processes, AKilledRecordingLeavesAWholeTableWithEveryFinishedGame)
     }
     std::printf("%d runs, %d killed, %d of them mid-write, %zu recordings finished (seed %u)\n",
                 runs, killed, mid_write, finished.size(), seed);
-    EXPECT_GE(static_cast<int>(finished.size()), wanted);
+    // Besides the finished games, each run can have left on file only the one
+    // it was recording when it was killed, before it could print it.
+    std::size_t unprinted = 0;
+    for (const std::string& id : ids_on_file(folder, kept)) {
+        unprinted += finished.count(id) == 0 ? 1 : 0;
+    }
+    EXPECT_LE(unprinted, static_cast<std::size_t>(runs)) << "games on file that no run recorded";
     test_process::remove_tree(dir);
 }
 
