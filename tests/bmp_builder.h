@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -114,6 +115,68 @@ inline Crafted craft(const Recipe& recipe)
         file.head.resize(size);
     }
     return file;
+}
+
+// A Recipe with designated fields reads best as a lambda that changes the default.
+template <typename Change>
+Recipe recipe(Change change)
+{
+    Recipe s;
+    change(s);
+    return s;
+}
+
+inline const std::vector<std::uint32_t> MASKS_888 = {0xff0000, 0x00ff00, 0x0000ff};
+
+struct Named {
+    const char* name;
+    Recipe recipe;
+};
+
+// Headers that lie in ways the library's loader does not survive: it crashes
+// on them or allocates gigabytes. The header check refuses each, and so does
+// the real game.
+inline const std::vector<Named>& lying_headers()
+{
+    static const std::vector<Named> table = {
+        // A width times height that overflows 32 bits.
+        {"huge", recipe([](Recipe& s) {
+             s.width = 65536;
+             s.height = 65537;
+             s.pixel_bytes = 0;
+         })},
+        // Top-down rows, -2^31 of them.
+        {"top-down", recipe([](Recipe& s) {
+             s.height = INT32_MIN;
+             s.pixel_bytes = 0;
+         })},
+        // Zeros are an end-of-line escape at every byte: rows of no pixels.
+        {"rle8", recipe([](Recipe& s) { s.compression = RLE8; })},
+        {"far-offset", recipe([](Recipe& s) {
+             s.offset = INT32_MAX;
+             s.file_size = craft(Recipe{}).size;
+             s.declared_size = 0;
+         })},
+        {"empty-bit-fields", recipe([](Recipe& s) {
+             s.bits = 32;
+             s.compression = BITFIELDS;
+             s.masks = MASKS_888;
+             s.pixel_bytes = 0;
+         })},
+    };
+    return table;
+}
+
+// The lying header of that name; a name not in the table is the test's own fault.
+inline const Recipe& lying_header(const std::string& name)
+{
+    for (const Named& lie : lying_headers()) {
+        if (name == lie.name) {
+            return lie.recipe;
+        }
+    }
+    std::fprintf(stderr, "bmp_builder: no lying header named %s\n", name.c_str());
+    std::abort();
 }
 
 // Writes the file whole; false when it cannot.

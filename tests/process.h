@@ -1,14 +1,17 @@
 // Running the game's start-up, or the game itself, in a child process and
 // reading what it printed and how it ended: the start-up paths end the
 // process's library session, print on the standard streams and decide the
-// exit status, so they can only be watched from outside.
+// exit status, so they can only be watched from outside. Beside it, the few
+// file helpers the tests share.
 #pragma once
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -169,6 +172,32 @@ inline int count_lines(const std::string& text)
         lines += c == '\n' ? 1 : 0;
     }
     return lines;
+}
+
+// Whether text is one line of its own: something, and no line end.
+inline bool one_line(const std::string& text)
+{
+    return !text.empty() && text.find('\n') == std::string::npos;
+}
+
+// The names in folder, "." and ".." left out, in byte order; none when the
+// folder cannot be read.
+inline std::vector<std::string> names_in(const std::string& folder)
+{
+    std::vector<std::string> names;
+    DIR* dir = opendir(folder.c_str());
+    if (dir == nullptr) {
+        return names;
+    }
+    while (const dirent* entry = readdir(dir)) {
+        const std::string name = entry->d_name;
+        if (name != "." && name != "..") {
+            names.push_back(name);
+        }
+    }
+    closedir(dir);
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 }  // namespace test_process

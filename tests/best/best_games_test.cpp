@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <cstring>
+#include <algorithm>
 #include <limits>
 #include <string>
 #include <vector>
@@ -15,9 +15,9 @@
 #include "store/safe_file.h"
 
 using namespace rerador::best;
-using failing_calls::Step;
 using rerador::store::file_calls;
 using rerador::store::posix_file_calls;
+using test_process::one_line;
 
 namespace {
 
@@ -41,11 +41,6 @@ std::vector<std::string> ids_of(const std::vector<Game>& games)
         ids.push_back(g.id);
     }
     return ids;
-}
-
-bool one_line(const std::string& text)
-{
-    return !text.empty() && text.find('\n') == std::string::npos;
 }
 
 class BestGames : public testing::Test {
@@ -94,16 +89,13 @@ protected:
     // Names in the folder, the lock file left out.
     std::vector<std::string> files()
     {
-        std::vector<std::string> names;
-        const std::string listing = "ls '" + folder_ + "' | grep -v '[.]lock$'";
-        FILE* pipe = popen(listing.c_str(), "r");
-        char line[512];
-        while (pipe != nullptr && std::fgets(line, sizeof line, pipe) != nullptr) {
-            names.emplace_back(line, std::strcspn(line, "\n"));
-        }
-        if (pipe != nullptr) {
-            pclose(pipe);
-        }
+        std::vector<std::string> names = test_process::names_in(folder_);
+        const auto lock = [](const std::string& name) {
+            const std::string end = ".lock";
+            return name.size() >= end.size() &&
+                   name.compare(name.size() - end.size(), end.size(), end) == 0;
+        };
+        names.erase(std::remove_if(names.begin(), names.end(), lock), names.end());
         return names;
     }
     std::string dir_;
@@ -288,22 +280,9 @@ TEST_F(BestGames, TheTableOfADamagedFileIsUnknownAndTheFileUntouched)
 
 TEST_F(BestGames, AFailingStepLeavesTheOldTableAndSaysSoInOneLine)
 {
-    struct Case {
-        const char* name;
-        Step step;
-        bool kept;  // after the rename the file holds the game, whole
-    };
-    const Case table[] = {
-        {"no new file in the folder", Step::create, false},
-        {"a full disk", Step::write, false},
-        {"a full disk after a short write", Step::short_write, false},
-        {"the new file's fsync", Step::flush, false},
-        {"the new file's close", Step::close, false},
-        {"the rename", Step::rename, false},
-        {"opening the folder to flush it", Step::folder_open, true},
-        {"the folder's fsync", Step::folder_flush, true},
-    };
-    for (const Case& c : table) {
+    for (const failing_calls::Failure& c : failing_calls::FAILURES) {
+        // After the rename the file holds the game, whole.
+        const bool kept = c.after_rename;
         SCOPED_TRACE(c.name);
         test_process::remove_tree(folder_);
         record_quietly(game(100, "old"));
@@ -312,11 +291,11 @@ TEST_F(BestGames, AFailingStepLeavesTheOldTableAndSaysSoInOneLine)
         std::string note;
         const Recorded r = record_noted(game(200, "new"), folder_, note);
         file_calls = posix_file_calls;
-        EXPECT_EQ(r.kept, c.kept);
-        EXPECT_EQ(r.place, c.kept ? 1u : 0u);
-        EXPECT_EQ(r.best_score, c.kept ? 200 : 100);
+        EXPECT_EQ(r.kept, kept);
+        EXPECT_EQ(r.place, kept ? 1u : 0u);
+        EXPECT_EQ(r.best_score, kept ? 200 : 100);
         EXPECT_NE(note.find(path_), std::string::npos) << note;
-        if (c.kept) {
+        if (kept) {
             EXPECT_EQ(ids_of(games_on_file()), (std::vector<std::string>{"new", "old"}));
         } else {
             EXPECT_EQ(test_process::read_file(path_), before);

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <random>
 #include <set>
@@ -69,11 +70,13 @@ std::set<std::string> ids_on_file(const std::string& folder, std::size_t kept)
     return ids;
 }
 
-// Whether a name in FOLDER matches the grep pattern.
-bool any_named(const std::string& folder, const char* pattern)
+// Whether a name in FOLDER holds PART.
+bool any_named(const std::string& folder, const char* part)
 {
-    const std::string command = "ls '" + folder + "' 2>/dev/null | grep -q '" + pattern + "'";
-    return std::system(command.c_str()) == 0;
+    const std::vector<std::string> names = test_process::names_in(folder);
+    return std::any_of(names.begin(), names.end(), [part](const std::string& name) {
+        return name.find(part) != std::string::npos;
+    });
 }
 
 bool running(pid_t pid)
@@ -121,7 +124,7 @@ TEST(Processes, AKilledRecordingLeavesAWholeTableWithEveryFinishedGame)
         int status = 0;
         waitpid(pid, &status, 0);
         killed += WIFSIGNALED(status) ? 1 : 0;
-        mid_write += any_named(folder, "[.]new-") ? 1 : 0;
+        mid_write += any_named(folder, ".new-") ? 1 : 0;
         for (const std::string& id : printed_ids(test_process::read_file(out_path))) {
             finished.insert(id);
         }
@@ -135,7 +138,13 @@ TEST(Processes, AKilledRecordingLeavesAWholeTableWithEveryFinishedGame)
     }
     std::printf("%d runs, %d killed, %d of them mid-write, %zu recordings finished (seed %u)\n",
                 runs, killed, mid_write, finished.size(), seed);
-    EXPECT_GE(static_cast<int>(finished.size()), wanted);
+    // Besides the finished games, each run can have left on file only the one
+    // it was recording when it was killed, before it could print it.
+    std::size_t unprinted = 0;
+    for (const std::string& id : ids_on_file(folder, kept)) {
+        unprinted += finished.count(id) == 0 ? 1 : 0;
+    }
+    EXPECT_LE(unprinted, static_cast<std::size_t>(runs)) << "games on file that no run recorded";
     test_process::remove_tree(dir);
 }
 

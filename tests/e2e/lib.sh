@@ -258,11 +258,6 @@ expect_text() {
   probe text "$work/$1.ppm" "${@:2}" || fail "screenshot $1: \"$4\" is not shown at $2,$3"
 }
 
-expect_no_text() {
-  ! probe text "$work/$1.ppm" "${@:2}" 2>/dev/null ||
-    fail "screenshot $1: \"$4\" is still shown at $2,$3"
-}
-
 # Number of pixels of COLOUR (three words) in the inclusive rectangle.
 count_colour() {
   local name=$1 x0=$2 y0=$3 x1=$4 y1=$5
@@ -293,10 +288,6 @@ read_number() {
 
 expect_same_shots() {
   cmp -s "$work/$1.ppm" "$work/$2.ppm" || fail "screenshots $1 and $2 differ: $3"
-}
-
-expect_different_shots() {
-  ! cmp -s "$work/$1.ppm" "$work/$2.ppm" || fail "screenshots $1 and $2 are identical: $3"
 }
 
 # The game's console, as one string each, for exact comparisons.

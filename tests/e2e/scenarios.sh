@@ -427,17 +427,6 @@ scenario_close_button() {
   done
 }
 
-# Polls screenshots as NAME until TEXT shows at X, Y (centred); fails after
-# SECONDS.
-wait_for_text() {
-  local name=$1 x=$2 y=$3 text=$4 seconds=$5
-  local deadline=$(($(now_ms) + seconds * 1000))
-  until shot "$name" && probe text "$work/$name.ppm" "$x" "$y" "$text" centre 2>/dev/null; do
-    game_running || fail "the game ended before \"$text\" showed"
-    [ "$(now_ms)" -lt "$deadline" ] || fail "no \"$text\" within $seconds s"
-  done
-}
-
 # A short game played with real keys is recorded; the headless driver's
 # replay of it comes to the same score and seconds, and the window's replay
 # shows the same frame under the same pause and the same end screen, with a
@@ -489,7 +478,7 @@ scenario_replay() {
   game_args=(--replay "$recorded")
   start_game
   wait_window
-  wait_for_text replay_paused 400 200 "GAME PAUSED" 10
+  await replay_paused shows_text replay_paused 400 200 "GAME PAUSED" centre
   sleep 0.3
   shot replay_paused
   expect_same_shots paused replay_paused "the replay's frame under the pause"

@@ -4,12 +4,12 @@
 #include "replay/replay_file.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <cstdlib>
+#include <cstdio>
 #include <string>
 #include <vector>
 
+#include "process.h"
 #include "replay/replay_store.h"
 
 using namespace rerador;
@@ -194,9 +194,8 @@ TEST(ReplayFile, BadFilesAreRefusedWithOneLine)
 
 TEST(ReplayStore, TheOldestArePrunedExceptThoseKept)
 {
-    char pattern[] = "/tmp/replay-store-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    const std::string folder = std::string(pattern) + "/replays";
+    const std::string dir = test_process::make_temp_dir();
+    const std::string folder = dir + "/replays";
     const Replay game = small_game();
     std::string error;
     const std::size_t total = KEPT_REPLAYS + 3;  // one kept by name: the two oldest others go
@@ -215,5 +214,5 @@ TEST(ReplayStore, TheOldestArePrunedExceptThoseKept)
     EXPECT_EQ(read.score, game.score);
     EXPECT_FALSE(load(folder, read, error)) << "a folder is not a replay";
     EXPECT_NE(error.find("not a file"), std::string::npos) << error;
-    std::system(("rm -rf " + std::string(pattern)).c_str());
+    test_process::remove_tree(dir);
 }

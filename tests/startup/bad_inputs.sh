@@ -180,6 +180,8 @@ for p in "${pictures[@]}"; do
     base=${p%.bmp}
     # Pictures the loader cannot read at all.
     for kind in missing empty truncated not-bmp; do
+        # Without its hint the game plays on, and only the full run plays.
+        [ "$p" = feed.bmp ] && [ "$mode" != all ] && continue
         dir=$(fresh_data "$base-$kind")
         case $kind in
         missing) rm "$dir/$p" ;;
@@ -188,7 +190,7 @@ for p in "${pictures[@]}"; do
         not-bmp) echo "this is a text file, not a picture" > "$dir/$p" ;;
         esac
         if [ "$p" = feed.bmp ]; then
-            [ "$mode" = all ] && expect_play "$base-$kind" "$dir" "$feed_note"
+            expect_play "$base-$kind" "$dir" "$feed_note"
         else
             expect_refusal "$base-$kind" "$dir" "$p"
         fi
@@ -207,14 +209,20 @@ done
 # makes it allocate gigabytes: refused before it sees them, with the reason.
 for p in troll.bmp bg.bmp feed.bmp; do
     base=${p%.bmp}
-    for kind in huge top-down rle8 far-offset empty-bit-fields; do
+    kinds=(huge top-down rle8 far-offset empty-bit-fields)
+    if [ "$p" = feed.bmp ]; then
+        # Two of them are enough to show that play goes on without the hint,
+        # and only the full run plays.
+        kinds=()
+        [ "$mode" = all ] && kinds=(huge top-down)
+    fi
+    for kind in "${kinds[@]}"; do
         dir=$(fresh_data "$base-$kind")
         "$crafted" "$kind" "$dir/$p" || fail_case "$base-$kind" "not crafted"
-        if [ "$p" != feed.bmp ]; then
-            expect_refusal "$base-$kind" "$dir" "refusing the picture \"$p\": "
-        elif [ "$mode" = all ] && [[ $kind == huge || $kind == top-down ]]; then
-            # Two of them are enough to show that play goes on without the hint.
+        if [ "$p" = feed.bmp ]; then
             expect_play "$base-$kind" "$dir" "$feed_note"
+        else
+            expect_refusal "$base-$kind" "$dir" "refusing the picture \"$p\": "
         fi
     done
 done

@@ -17,15 +17,14 @@
 #include <vector>
 
 #include "bmp_header.h"
+#include "pictures.h"
+#include "process.h"
 #include "tuning.h"
 
 namespace {
 
-using Bytes = std::vector<std::uint8_t>;
-
-const char* const PICTURES[] = {"perso.bmp",      "troll.bmp",  "trollcontent.bmp",
-                                "trollmange.bmp", "dump.bmp",   "dump2.bmp",
-                                "feed.bmp",       "cannon.bmp", "bg.bmp"};
+// A file's bytes, as test_process::read_file gives them.
+using Bytes = std::string;
 
 constexpr int CHANGES_MAX = 4;  // per file
 
@@ -35,17 +34,10 @@ constexpr std::uint32_t EDGE_VALUES[] = {
     24,     32,     40,     108,     0x7f,       0x80,       0xff,       0x100,
     0x7fff, 0x8000, 0xffff, 0x10000, 0x7fffffff, 0x80000000, 0xffffffff, 0xfffffffe};
 
-Bytes read_file(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(in), {});
-}
-
 bool write_file(const std::string& path, const Bytes& bytes)
 {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()),
-              static_cast<std::streamsize>(bytes.size()));
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     return static_cast<bool>(out);
 }
 
@@ -59,13 +51,13 @@ void mutate(Bytes& bytes, std::mt19937& random)
         const std::size_t span = in_head ? rerador::BMP_HEAD_MAX : bytes.size();
         const std::size_t at = random() % span;
         if (random() % 2 == 0) {
-            bytes[at] = static_cast<std::uint8_t>(random());
+            bytes[at] = static_cast<char>(random());
             continue;
         }
         const std::size_t field = at & ~std::size_t{1};  // every field starts on an even byte
         const std::uint32_t value = EDGE_VALUES[random() % std::size(EDGE_VALUES)];
         for (std::size_t b = 0; b < 4 && field + b < bytes.size(); ++b) {
-            bytes[field + b] = static_cast<std::uint8_t>(value >> (8 * b));
+            bytes[field + b] = static_cast<char>(value >> (8 * b));
         }
     }
 }
@@ -104,10 +96,11 @@ int main(int argc, char** argv)
     BITMAP* frame = create_bitmap(rerador::SCREEN_WIDTH, rerador::SCREEN_HEIGHT);
 
     std::vector<Bytes> originals;
-    for (const char* name : PICTURES) {
-        originals.push_back(read_file(data + "/" + name));
+    for (const pictures::Picture& picture : pictures::all_pictures()) {
+        originals.push_back(test_process::read_file(data + "/" + picture.name));
         if (originals.back().size() < rerador::BMP_HEAD_MAX) {
-            std::fprintf(stderr, "picture_mutations: cannot read %s/%s\n", data.c_str(), name);
+            std::fprintf(stderr, "picture_mutations: cannot read %s/%s\n", data.c_str(),
+                         picture.name);
             return 1;
         }
     }

@@ -25,6 +25,24 @@ enum class Step {
     folder_flush,  // the folder's fsync
 };
 
+// Every step that can fail, and whether the new file has already replaced
+// the old one when it does.
+struct Failure {
+    Step step;
+    const char* name;
+    bool after_rename;
+};
+inline constexpr Failure FAILURES[] = {
+    {Step::create, "the new file cannot be created", false},
+    {Step::write, "the disk is full at once", false},
+    {Step::short_write, "the disk fills after a short write", false},
+    {Step::flush, "the new file cannot be flushed", false},
+    {Step::close, "the new file cannot be closed", false},
+    {Step::rename, "the rename fails", false},
+    {Step::folder_open, "the folder cannot be opened", true},
+    {Step::folder_flush, "the folder cannot be flushed", true},
+};
+
 inline Step failing = Step::none;
 
 inline bool is_folder(int fd)

@@ -8,73 +8,19 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "process.h"
+#include "scoped_env.h"
 #include "store/failing_calls.h"
 
 using namespace rerador::store;
-using failing_calls::Step;
 
 namespace {
 
-// Environment variables set for one test and put back after it.
-class ScopedEnv {
-public:
-    void set(const char* name, const char* value)
-    {
-        const char* old = std::getenv(name);
-        saved_.push_back({name, old != nullptr, old != nullptr ? old : ""});
-        if (value != nullptr) {
-            setenv(name, value, 1);
-        } else {
-            unsetenv(name);
-        }
-    }
-    ~ScopedEnv()
-    {
-        for (auto it = saved_.rbegin(); it != saved_.rend(); ++it) {
-            if (it->was_set) {
-                setenv(it->name.c_str(), it->value.c_str(), 1);
-            } else {
-                unsetenv(it->name.c_str());
-            }
-        }
-    }
-
-private:
-    struct Saved {
-        std::string name;
-        bool was_set;
-        std::string value;
-    };
-    std::vector<Saved> saved_;
-};
-
-bool one_line(const std::string& text)
-{
-    return !text.empty() && text.find('\n') == std::string::npos;
-}
-
-// Names in DIR, "." and ".." left out.
-std::vector<std::string> entries(const std::string& dir)
-{
-    std::vector<std::string> names;
-    const std::string listing = "ls -A '" + dir + "'";
-    FILE* pipe = popen(listing.c_str(), "r");
-    char line[512];
-    while (pipe != nullptr && std::fgets(line, sizeof line, pipe) != nullptr) {
-        std::string name(line);
-        name.erase(name.find_last_not_of('\n') + 1);
-        names.push_back(name);
-    }
-    if (pipe != nullptr) {
-        pclose(pipe);
-    }
-    return names;
-}
+using test_process::names_in;
+using test_process::one_line;
 
 class SafeFile : public testing::Test {
 protected:
@@ -172,7 +118,7 @@ TEST_F(SafeFile, ReplacesWholeAndLeavesNothingBeside)
     std::string error;
     ASSERT_EQ(read_file(path_, 100, contents, error), ReadResult::ok);
     EXPECT_EQ(contents, "new contents");
-    EXPECT_EQ(entries(dir_), std::vector<std::string>{"table"});
+    EXPECT_EQ(names_in(dir_), std::vector<std::string>{"table"});
     struct stat info {};
     ASSERT_EQ(stat(path_.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0600u);
@@ -180,23 +126,9 @@ TEST_F(SafeFile, ReplacesWholeAndLeavesNothingBeside)
 
 TEST_F(SafeFile, AFailedStepLeavesTheOldFileAndSaysSoInOneLine)
 {
-    struct Case {
-        const char* name;
-        Step step;
-        const char* left;  // what the file holds afterwards
-    };
-    const Case table[] = {
-        {"the new file cannot be created", Step::create, "old"},
-        {"the disk is full at once", Step::write, "old"},
-        {"the disk fills after a short write", Step::short_write, "old"},
-        {"the new file cannot be flushed", Step::flush, "old"},
-        {"the new file cannot be closed", Step::close, "old"},
-        {"the rename fails", Step::rename, "old"},
+    for (const failing_calls::Failure& c : failing_calls::FAILURES) {
         // After the rename the new contents are in place, whole.
-        {"the folder cannot be opened", Step::folder_open, "new"},
-        {"the folder cannot be flushed", Step::folder_flush, "new"},
-    };
-    for (const Case& c : table) {
+        const char* const left = c.after_rename ? "new" : "old";
         file_calls = posix_file_calls;
         put("old");
         failing_calls::install(c.step);
@@ -207,8 +139,8 @@ TEST_F(SafeFile, AFailedStepLeavesTheOldFileAndSaysSoInOneLine)
         EXPECT_NE(error.find(path_), std::string::npos) << c.name << ": " << error;
         std::string contents;
         EXPECT_EQ(read_file(path_, 100, contents, error), ReadResult::ok) << c.name;
-        EXPECT_EQ(contents, c.left) << c.name;
-        EXPECT_EQ(entries(dir_), std::vector<std::string>{"table"}) << c.name;
+        EXPECT_EQ(contents, left) << c.name;
+        EXPECT_EQ(names_in(dir_), std::vector<std::string>{"table"}) << c.name;
     }
 }
 
@@ -231,7 +163,7 @@ TEST_F(SafeFile, MovesAsideWithoutOverwritingAnything)
 
     EXPECT_EQ(move_aside(path_, error), "");
     EXPECT_TRUE(one_line(error)) << error;
-    EXPECT_EQ(entries(dir_).size(), 2u);
+    EXPECT_EQ(names_in(dir_).size(), 2u);
 }
 
 TEST_F(SafeFile, LeftoversOfKilledWritersGoAndNothingElse)
@@ -242,7 +174,7 @@ TEST_F(SafeFile, LeftoversOfKilledWritersGoAndNothingElse)
         ASSERT_TRUE(write_file_atomically(dir_ + name, "left", error)) << error;
     }
     remove_leftovers(path_);
-    EXPECT_EQ(entries(dir_), (std::vector<std::string>{"other.new-41-1", "table"}));
+    EXPECT_EQ(names_in(dir_), (std::vector<std::string>{"other.new-41-1", "table"}));
     EXPECT_EQ(test_process::read_file(path_), "kept");
 }
 

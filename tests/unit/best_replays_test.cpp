@@ -3,13 +3,12 @@
 #include "best_replays.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <string>
 
 #include "best/best_games.h"
+#include "data_home.h"
 #include "replay/replay_store.h"
 #include "store/safe_file.h"
 
@@ -21,24 +20,8 @@ class BestReplays : public testing::Test {
 protected:
     void SetUp() override
     {
-        const char* old = std::getenv("XDG_DATA_HOME");
-        had_xdg_ = old != nullptr;
-        old_xdg_ = had_xdg_ ? old : "";
-        char pattern[] = "/tmp/best-replays-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        home_ = pattern;
-        setenv("XDG_DATA_HOME", home_.c_str(), 1);
         folder_ = replay::replays_folder();
-        ASSERT_EQ(folder_, home_ + "/rerador/replays");
-    }
-    void TearDown() override
-    {
-        if (had_xdg_) {
-            setenv("XDG_DATA_HOME", old_xdg_.c_str(), 1);
-        } else {
-            unsetenv("XDG_DATA_HOME");
-        }
-        std::system(("rm -rf " + home_).c_str());
+        ASSERT_EQ(folder_, home_.dir() + "/rerador/replays");
     }
 
     // A game of SCORE as the shell ends it: its line in the table, then its replay.
@@ -63,9 +46,7 @@ protected:
     std::string folder_;
 
 private:
-    std::string home_;
-    bool had_xdg_ = false;
-    std::string old_xdg_;
+    PrivateDataHome home_;
 };
 
 }  // namespace

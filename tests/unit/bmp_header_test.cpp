@@ -23,7 +23,10 @@ void PrintTo(BmpFault fault, std::ostream* out)
 
 using namespace rerador;
 using bmp_builder::BITFIELDS;
+using bmp_builder::lying_header;
+using bmp_builder::MASKS_888;
 using bmp_builder::Recipe;
+using bmp_builder::recipe;
 
 namespace {
 
@@ -32,22 +35,12 @@ constexpr std::uint32_t OS2 = BMP_OS2_INFO_SIZE;
 constexpr std::int64_t WIN_HEADERS = BMP_FILE_HEADER_SIZE + BMP_WINDOWS_INFO_SIZE;
 const std::vector<std::uint32_t> MASKS_555 = {0x7c00, 0x03e0, 0x001f};
 const std::vector<std::uint32_t> MASKS_565 = {0xf800, 0x07e0, 0x001f};
-const std::vector<std::uint32_t> MASKS_888 = {0xff0000, 0x00ff00, 0x0000ff};
 
 struct Case {
     const char* name;
     Recipe recipe;
     BmpFault expected;
 };
-
-// A Recipe with designated fields reads best as a lambda that changes the default.
-template <typename Change>
-Recipe recipe(Change change)
-{
-    Recipe s;
-    change(s);
-    return s;
-}
 
 // One row per field at its boundary; a row's lambda changes the default Recipe,
 // a small 8-bit picture with its palette.
@@ -67,9 +60,7 @@ const Case CASES[] = {
     {"OS/2 24-bit", recipe([](Recipe& s) { s.info_size = OS2; s.bits = 24; }), BmpFault::none},
 
     // Dimensions whose product overflows 32 bits, or merely enormous ones.
-    {"65536 x 65537",
-     recipe([](Recipe& s) { s.width = 65536; s.height = 65537; s.pixel_bytes = 0; }),
-     BmpFault::too_large},
+    {"65536 x 65537", lying_header("huge"), BmpFault::too_large},
     {"24-bit width near 2^30 * 4/3",
      recipe([](Recipe& s) { s.bits = 24; s.width = 1431655766; s.height = 1; s.pixel_bytes = 0; }),
      BmpFault::too_large},
@@ -93,8 +84,7 @@ const Case CASES[] = {
 
     // Top-down rows, and no pixels at all.
     {"top down, one row", recipe([](Recipe& s) { s.height = -1; }), BmpFault::top_down},
-    {"top down, -2^31 rows", recipe([](Recipe& s) { s.height = INT32_MIN; s.pixel_bytes = 0; }),
-     BmpFault::top_down},
+    {"top down, -2^31 rows", lying_header("top-down"), BmpFault::top_down},
     {"top down, -(2^31 - 1) rows",
      recipe([](Recipe& s) { s.height = -INT32_MAX; s.pixel_bytes = 0; }), BmpFault::top_down},
     {"one row", recipe([](Recipe& s) { s.height = 1; }), BmpFault::none},
@@ -104,7 +94,7 @@ const Case CASES[] = {
     {"width -1", recipe([](Recipe& s) { s.width = -1; s.pixel_bytes = 12; }), BmpFault::no_pixels},
 
     // Compression.
-    {"RLE8", recipe([](Recipe& s) { s.compression = bmp_builder::RLE8; }), BmpFault::run_length},
+    {"RLE8", lying_header("rle8"), BmpFault::run_length},
     {"RLE4", recipe([](Recipe& s) { s.bits = 4; s.compression = bmp_builder::RLE4; }),
      BmpFault::run_length},
     {"JPEG inside", recipe([](Recipe& s) { s.compression = 4; }), BmpFault::unknown_compression},
@@ -121,10 +111,7 @@ const Case CASES[] = {
     {"bit fields 8-8-8",
      recipe([](Recipe& s) { s.bits = 32; s.compression = BITFIELDS; s.masks = MASKS_888; }),
      BmpFault::none},
-    {"bit fields without pixel data",
-     recipe([](Recipe& s) {
-         s.bits = 32; s.compression = BITFIELDS; s.masks = MASKS_888; s.pixel_bytes = 0; }),
-     BmpFault::pixels_outside},
+    {"bit fields without pixel data", lying_header("empty-bit-fields"), BmpFault::pixels_outside},
     {"bit fields one byte short",
      recipe([](Recipe& s) {
          s.bits = 32; s.compression = BITFIELDS; s.masks = MASKS_888;

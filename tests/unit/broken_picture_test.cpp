@@ -13,6 +13,7 @@
 #include "bmp_header.h"
 #include "display.h"
 #include "game.h"
+#include "pictures.h"
 #include "process.h"
 #include "shell.h"
 #include "tuning.h"
@@ -23,19 +24,7 @@ using namespace rerador;
 
 namespace {
 
-const char* const PICTURES[] = {"perso.bmp",      "troll.bmp",  "trollcontent.bmp",
-                                "trollmange.bmp", "dump.bmp",   "dump2.bmp",
-                                "feed.bmp",       "cannon.bmp", "bg.bmp"};
-
 enum class Fault { missing, unreadable, top_down };
-
-// A header the library's loader crashes on: top-down rows, -2^31 of them.
-const bmp_builder::Recipe TOP_DOWN = [] {
-    bmp_builder::Recipe recipe;
-    recipe.height = INT32_MIN;
-    recipe.pixel_bytes = 0;
-    return recipe;
-}();
 
 const char* fault_name(Fault fault)
 {
@@ -118,14 +107,16 @@ protected:
     // fill_data's result, and what it wrote on standard error.
     int fill_with(const std::string& broken, Fault fault, std::string& err)
     {
-        for (const char* name : PICTURES) {
+        for (const pictures::Picture& picture : pictures::all_pictures()) {
+            const std::string name = picture.name;
             if (name != broken) {
                 std::ifstream from(data_dir_ + "/" + name, std::ios::binary);
                 std::ofstream(dir_ + "/" + name, std::ios::binary) << from.rdbuf();
             } else if (fault == Fault::unreadable) {
                 std::ofstream(dir_ + "/" + name) << "not a picture\n";
             } else if (fault == Fault::top_down) {
-                EXPECT_TRUE(bmp_builder::write(bmp_builder::craft(TOP_DOWN), dir_ + "/" + name));
+                EXPECT_TRUE(bmp_builder::write(
+                    bmp_builder::craft(bmp_builder::lying_header("top-down")), dir_ + "/" + name));
             }
         }
         EXPECT_EQ(chdir(dir_.c_str()), 0);
@@ -145,7 +136,8 @@ protected:
 
 TEST_F(BrokenPicture, EachPictureMissingUnreadableOrLying)
 {
-    for (const char* name : PICTURES) {
+    for (const pictures::Picture& picture : pictures::all_pictures()) {
+        const char* const name = picture.name;
         for (Fault fault : {Fault::missing, Fault::unreadable, Fault::top_down}) {
             SCOPED_TRACE(std::string(name) + fault_name(fault));
             std::string err;

@@ -251,7 +251,8 @@ TEST_F(Screens, EndScreensSummariseTheGame)
 }
 
 // Below the summary, both end screens show the best score so far and, when
-// this game entered the table, its place; nothing when the best is unknown.
+// this game entered the table, its place; nothing when the best is unknown,
+// whatever score and place come with it.
 TEST_F(Screens, EndScreensShowTheBestGames)
 {
     struct Case {
@@ -261,7 +262,7 @@ TEST_F(Screens, EndScreensShowTheBestGames)
     };
     const int W = COLOUR_WHITE;
     const Case cases[] = {
-        {"best unknown", {false, 0, 0}, {}},
+        {"best unknown", {false, 4211, 3}, {}},
         {"not in the table",
          {true, 4211, 0},
          {{"Best score: 4211", 400, END_BEST_Y, Align::centre, W}}},

@@ -1,14 +1,13 @@
 // The sound settings file: what it accepts, and a damaged file giving the
 // defaults while it is kept aside. Each test has its own configuration folder.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
-#include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 
+#include "process.h"
+#include "scoped_env.h"
 #include "sound/settings.h"
 
 using namespace rerador::sound;
@@ -18,37 +17,7 @@ namespace {
 
 class SoundSettingsFile : public testing::Test {
 protected:
-    void SetUp() override
-    {
-        char pattern[] = "/tmp/rerador-sound-settings.XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir_ = pattern;
-        const char* old = std::getenv("XDG_CONFIG_HOME");
-        had_old_ = old != nullptr;
-        old_ = had_old_ ? old : "";
-        setenv("XDG_CONFIG_HOME", dir_.c_str(), 1);
-    }
-    void TearDown() override
-    {
-        if (had_old_) {
-            setenv("XDG_CONFIG_HOME", old_.c_str(), 1);
-        } else {
-            unsetenv("XDG_CONFIG_HOME");
-        }
-        fs::remove_all(dir_);
-    }
-    static std::string read(const fs::path& p)
-    {
-        std::ifstream in(p, std::ios::binary);
-        std::ostringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
-    std::string dir_;
-
-private:
-    bool had_old_ = false;
-    std::string old_;
+    const PrivateFolder config_home_{"XDG_CONFIG_HOME"};
 };
 
 }  // namespace
@@ -94,7 +63,7 @@ TEST(SoundSettingsText, AcceptsOnlyWhatCouldHaveBeenWritten)
 
 TEST_F(SoundSettingsFile, LivesInTheConfigurationFolderAndIsRememberedWhole)
 {
-    EXPECT_EQ(settings_path(), dir_ + "/rerador/sound.conf");
+    EXPECT_EQ(settings_path(), config_home_.dir() + "/rerador/sound.conf");
     const Settings fresh = load_settings();
     EXPECT_TRUE(fresh.sound_on && fresh.music_on) << "no file: the defaults";
     EXPECT_FALSE(fs::exists(settings_path())) << "reading writes nothing";
@@ -109,19 +78,19 @@ TEST_F(SoundSettingsFile, ADamagedFileGivesTheDefaultsAndIsKeptAside)
 {
     const std::string damaged[] = {"sound of\n", std::string(5000, 'x')};
     for (const std::string& text : damaged) {
-        fs::create_directories(dir_ + "/rerador");
+        fs::create_directories(config_home_.dir() + "/rerador");
         std::ofstream(settings_path(), std::ios::binary) << text;
         testing::internal::CaptureStderr();
         const Settings s = load_settings();
         const std::string err = testing::internal::GetCapturedStderr();
         EXPECT_TRUE(s.sound_on && s.music_on);
-        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+        EXPECT_EQ(test_process::count_lines(err), 1) << err;
         EXPECT_NE(err.find(settings_path()), std::string::npos) << err;
         EXPECT_FALSE(fs::exists(settings_path()));
         bool kept = false;
-        for (const auto& entry : fs::directory_iterator(dir_ + "/rerador")) {
+        for (const auto& entry : fs::directory_iterator(config_home_.dir() + "/rerador")) {
             kept = kept || (entry.path().filename().string().find("sound.conf.damaged-") == 0 &&
-                            read(entry.path()) == text);
+                            test_process::read_file(entry.path()) == text);
             fs::remove(entry.path());
         }
         EXPECT_TRUE(kept) << "the damaged file is kept under a new name";

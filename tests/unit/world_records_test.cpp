@@ -1,4 +1,5 @@
-// The world's start values, as the first tick finds them.
+// The world's start values, as the first tick finds them, and the rules'
+// boundaries that the other tests take by name from the rules' own constants.
 #include <allegro.h>
 #include <gtest/gtest.h>
 
@@ -85,6 +86,36 @@ TEST_F(WorldRecords, StartValuesOfEveryRecord)
     };
     for (const StartValue& row : table) {
         EXPECT_EQ(row.read(), row.expected) << row.field;
+    }
+}
+
+// The rules' tests put the world at these boundaries by name; here the names
+// are held to the numbers the game has always had.
+TEST(RuleBoundaries, AreTheGamesOwnNumbers)
+{
+    const struct {
+        const char* name;
+        double value;
+        double expected;
+    } table[] = {
+        {"furthest left edge that reaches the left dump", DUMP_LEFT_X + DUMP_LEFT_REACH_X, 142},
+        {"furthest left edge that reaches the right dump", DUMP_RIGHT_X - DUMP_RIGHT_REACH_X, 454},
+        {"highest top edge that reaches a dump", DUMP_Y - DUMP_REACH_Y, 281},
+        {"field's right limit", FIELD_RIGHT_LIMIT, 648},
+        {"field's bottom limit", FIELD_BOTTOM_LIMIT, 448},
+        {"TANK_BOTTOM", TANK_BOTTOM, 450},
+        {"PERSO_MAX_X", PERSO_MAX_X, 589},
+        {"PERSO_LOWEST_Y", PERSO_LOWEST_Y, 348},
+        {"UNLOCK_SCORE", UNLOCK_SCORE, 8000},
+        {"VICTORY_SCORE", VICTORY_SCORE, 32000},
+        {"CANNON_ANGLE_MIN", CANNON_ANGLE_MIN, 0},
+        {"CANNON_ANGLE_MAX", CANNON_ANGLE_MAX, 180},
+        {"POOL_PI", POOL_PI, 3.141592653589793},
+        {"CANNON_PI", CANNON_PI, 3.14159},
+        {"DEGREES_PER_HALF_TURN", DEGREES_PER_HALF_TURN, 180},
+    };
+    for (const auto& row : table) {
+        EXPECT_EQ(row.value, row.expected) << row.name;
     }
 }
 
