@@ -62,10 +62,11 @@ constexpr char PICTURES[] =
     "a build keeps them in the data folder beside the program.\n";
 
 constexpr char EXIT_STATUSES[] =
-    "  0  a game was played, left or closed; or this help or the version shown\n"
+    "  0  a game was played, left or closed; or this help, the version or the\n"
+    "     best games shown\n"
     "  1  the game could not start: no X display, no graphics mode, a picture\n"
     "     missing or unreadable; or a replay could not be read or did not come\n"
-    "     to its recorded end\n"
+    "     to its recorded end; or the best games could not be read\n"
     "  2  the command line was refused\n";
 
 const std::vector<Option>& game_options();

@@ -15,12 +15,13 @@ struct Options {
 };
 
 // Exit statuses of the program.
-constexpr int EXIT_PLAYED = 0;     // a game was played (or help or version shown)
-constexpr int EXIT_NO_START = 1;   // the game could not start, or a replay could not be
-                                   // read or did not come to its recorded end
+constexpr int EXIT_PLAYED = 0;     // a game was played (or help, version or best games shown)
+constexpr int EXIT_NO_START = 1;   // the game could not start, a replay could not be read
+                                   // or did not come to its recorded end, or the best
+                                   // games could not be read
 constexpr int EXIT_BAD_USAGE = 2;  // the command line was refused
 
-// The game's own command line: --help, --version.
+// The game's own command line: the table of options and what each does.
 std::optional<int> parse_command_line(int argc, const char* const argv[], Options& options);
 
 // The `data` folder beside the running program when it holds the picture

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "best/best_games.h"
+#include "command_line.h"
 #include "display.h"
 #include "shell.h"
 #include "store/safe_file.h"
@@ -77,10 +78,10 @@ int print_best_games()
     const bool known = best::read_games(store::data_folder(), games, notes);
     print_notes(notes);
     if (!known) {
-        return 1;
+        return EXIT_NO_START;
     }
     std::fputs(best::table_text(games).c_str(), stdout);
-    return 0;
+    return EXIT_PLAYED;
 }
 
 }  // namespace rerador
