@@ -224,7 +224,7 @@ case "$mode" in
   *) die "unknown mode $mode" ;;
 esac
 check_tree
-bash "$source_dir/tests/shell/command_line.sh" "${version%-*}" "$source_dir/README.md" "${command[@]}" ||
+bash "$source_dir/tests/shell/command_line.sh" "${version%-*}" "$source_dir/README.md" "$source_dir/packaging/rerador.6.in" "${command[@]}" ||
   die "the installed command fails command-line cases"
 start_x_server
 play_and_leave

@@ -2,10 +2,10 @@
 # The game's command line, as a user meets it: each case runs COMMAND with
 # its arguments and checks the exit status and both output streams. Run on
 # the built game and on the installed command alike.
-# Usage: command_line.sh VERSION README COMMAND...
+# Usage: command_line.sh VERSION README MANPAGE COMMAND...
 set -uo pipefail
-version=$1 readme=$2
-shift 2
+version=$1 readme=$2 manpage=$3
+shift 3
 command=("$@")
 
 tmp=$(mktemp -d)
@@ -69,6 +69,31 @@ for row in "${cases[@]}"; do
   fi
   echo "ok   $name"
 done
+
+# The manual page's controls and options are the help's: each control's
+# text starts with what the help says of those keys, and the options are the
+# same set.
+failures_before=$failures
+"${command[@]}" --help >"$tmp/help" 2>/dev/null
+man_controls=$(awk '/^\.SH/ {on = ($2 == "CONTROLS"); next}
+  on && prev == ".TP" {keys = substr($0, 4); prev = $0; next}
+  on && keys != "" {print keys "|" $0; keys = ""}
+  {prev = $0}' "$manpage")
+[ -n "$man_controls" ] || fail "manual page" "no controls found in $manpage"
+while IFS='|' read -r keys text; do
+  help_line=$(grep -F -- "  $keys  " "$tmp/help" | head -n1)
+  action=$(sed -E 's/^ +//; s/ {2,}/|/' <<<"$help_line" | cut -d'|' -f2)
+  if [ -z "$help_line" ] || [ "${text#"$action"}" = "$text" ]; then
+    fail "manual page" "control \"$keys\": \"$text\", the help says \"$action\""
+  fi
+done <<<"$man_controls"
+man_options=$(awk '/^\.SH/ {on = ($2 == "OPTIONS"); next}
+  on && prev == ".TP" {print $2}
+  {prev = $0}' "$manpage" | sed 's/\\-/-/g' | sort)
+help_options=$(awk '/^Options:/ {on = 1; next} on && /^$/ {exit} on {print $1}' "$tmp/help" | sort)
+[ -n "$man_options" ] && [ "$man_options" = "$help_options" ] ||
+  fail "manual page" "options $(echo $man_options), the help's $(echo $help_options)"
+[ "$failures" -ne "$failures_before" ] || echo "ok   manual page"
 
 # No argument starts the game as before: here without a display, so it says
 # so in one line and exits with status 1.
