@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
-#include <ctime>
 #include <limits>
 #include <memory>
 
@@ -318,23 +317,13 @@ std::string new_game_id()
 {
     static unsigned games_in_process = 0;
     ++games_in_process;
-    const std::time_t now = std::time(nullptr);
-    std::tm utc{};
-    gmtime_r(&now, &utc);
-    char stamp[sizeof "20261214T111954"];
-    std::strftime(stamp, sizeof stamp, "%Y%m%dT%H%M%S", &utc);
-    return std::string(stamp) + "-" + std::to_string(static_cast<long>(getpid())) + "-" +
-           std::to_string(games_in_process);
+    return store::now_text("%Y%m%dT%H%M%S", true) + "-" +
+           std::to_string(static_cast<long>(getpid())) + "-" + std::to_string(games_in_process);
 }
 
 std::string now_date()
 {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    char date[date_length + 1];
-    std::strftime(date, sizeof date, "%Y-%m-%dT%H:%M:%S%z", &local);
-    return date;
+    return store::now_text("%Y-%m-%dT%H:%M:%S%z", false);
 }
 
 std::size_t read_limit(std::size_t kept)

@@ -121,16 +121,6 @@ std::string temporary_name(const std::string& path)
            std::to_string(counter);
 }
 
-std::string damaged_stamp()
-{
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    char stamp[sizeof "YYYYmmdd-HHMMSS" + 8];
-    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
-    return stamp;
-}
-
 }  // namespace
 
 std::string data_folder()
@@ -141,6 +131,18 @@ std::string data_folder()
 std::string config_folder()
 {
     return base_folder("XDG_CONFIG_HOME", ".config");
+}
+
+std::string now_text(const char* format, bool utc)
+{
+    const std::time_t now = std::time(nullptr);
+    std::tm parts{};
+    char text[64];
+    if ((utc ? gmtime_r(&now, &parts) : localtime_r(&now, &parts)) == nullptr ||
+        std::strftime(text, sizeof text, format, &parts) == 0) {
+        return "unknown";
+    }
+    return text;
 }
 
 bool make_folders(const std::string& dir, std::string& error)
@@ -266,7 +268,7 @@ std::string move_aside(const std::string& path, std::string& error)
 {
     // The name is claimed by creating it exclusively, then the damaged file
     // replaces that empty claim: no other file is ever overwritten.
-    const std::string base = path + ".damaged-" + damaged_stamp();
+    const std::string base = path + ".damaged-" + now_text("%Y%m%d-%H%M%S", false);
     constexpr int most_tries = 1000;
     for (int n = 1; n <= most_tries; ++n) {
         const std::string aside = n == 1 ? base : base + "-" + std::to_string(n);

@@ -16,6 +16,10 @@ namespace rerador::store {
 std::string data_folder();
 std::string config_folder();
 
+// Now, written by strftime's FORMAT in UTC or else in local time; "unknown"
+// when it cannot be told.
+std::string now_text(const char* format, bool utc);
+
 // Creates DIR and its missing parents (mode 0700 for the ones it makes).
 bool make_folders(const std::string& dir, std::string& error);
 
