@@ -1,11 +1,9 @@
 #include "replay/replay_store.h"
 
-#include <dirent.h>
 #include <sys/stat.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 
 #include "store/safe_file.h"
@@ -25,17 +23,11 @@ bool ends_with(const std::string& text, const std::string& tail)
 std::vector<std::string> recordings_in(const std::string& folder)
 {
     std::vector<std::string> names;
-    DIR* dir = opendir(folder.c_str());
-    if (dir == nullptr) {
-        return names;
-    }
-    while (const dirent* entry = readdir(dir)) {
-        const std::string name = entry->d_name;
+    for (const std::string& name : store::names_in(folder)) {
         if (ends_with(name, REPLAY_SUFFIX)) {
             names.push_back(name);
         }
     }
-    closedir(dir);
     std::sort(names.begin(), names.end());
     return names;
 }
@@ -50,7 +42,7 @@ void prune(const std::string& folder, const std::vector<std::string>& keep)
         }
     }
     for (std::size_t i = 0; i + KEPT_REPLAYS < prunable.size(); ++i) {
-        std::remove((folder + "/" + prunable[i]).c_str());
+        store::file_calls.unlink((folder + "/" + prunable[i]).c_str());
     }
 }
 

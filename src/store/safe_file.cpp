@@ -248,20 +248,32 @@ bool write_file_atomically(const std::string& path, const std::string& contents,
     return true;
 }
 
+std::vector<std::string> names_in(const std::string& folder)
+{
+    std::vector<std::string> names;
+    DIR* listing = opendir(folder.c_str());
+    if (listing == nullptr) {
+        return names;
+    }
+    while (const dirent* entry = readdir(listing)) {
+        const std::string name = entry->d_name;
+        if (name != "." && name != "..") {
+            names.push_back(name);
+        }
+    }
+    closedir(listing);
+    return names;
+}
+
 void remove_leftovers(const std::string& path)
 {
     const std::string dir = folder_of(path);
     const std::string prefix = path.substr(path.rfind('/') + 1) + temporary_mark;
-    DIR* listing = opendir(dir.c_str());
-    if (listing == nullptr) {
-        return;
-    }
-    while (const dirent* entry = readdir(listing)) {
-        if (std::strncmp(entry->d_name, prefix.c_str(), prefix.size()) == 0) {
-            file_calls.unlink((dir + "/" + entry->d_name).c_str());
+    for (const std::string& name : names_in(dir)) {
+        if (name.compare(0, prefix.size(), prefix) == 0) {
+            file_calls.unlink((dir + "/" + name).c_str());
         }
     }
-    closedir(listing);
 }
 
 std::string move_aside(const std::string& path, std::string& error)

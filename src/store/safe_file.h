@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 namespace rerador::store {
 
@@ -35,6 +36,10 @@ ReadResult read_file(const std::string& path, std::size_t limit, std::string& co
 // ERROR is one line naming the path and the step.
 bool write_file_atomically(const std::string& path, const std::string& contents,
                            std::string& error);
+
+// The names in FOLDER, in no particular order, without "." and ".."; none
+// when it cannot be listed.
+std::vector<std::string> names_in(const std::string& folder);
 
 // Removes the new files that writers of PATH killed mid-write left beside it.
 // Call it only while holding the lock that every writer of PATH takes.
