@@ -1,7 +1,5 @@
 #include "replay/replay_store.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -56,23 +54,13 @@ std::string replays_folder()
 
 bool load(const std::string& path, Replay& replay, std::string& error)
 {
-    // A named pipe or a device would block or never end: only a plain file is read.
-    struct stat info {};
-    if (stat(path.c_str(), &info) != 0) {
-        error = path + ": " + std::strerror(errno);
-        return false;
-    }
-    if (!S_ISREG(info.st_mode)) {
-        error = path + ": not a file";
-        return false;
-    }
     std::string bytes;
     std::string why;
     switch (store::read_file(path, MAX_FILE_BYTES, bytes, why)) {
         case store::ReadResult::ok:
             break;
         case store::ReadResult::missing:
-            error = path + ": no such file";
+            error = path + ": " + std::strerror(ENOENT);
             return false;
         case store::ReadResult::too_large:
             error = path + ": larger than any recorded game";

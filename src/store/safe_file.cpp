@@ -169,12 +169,22 @@ ReadResult read_file(const std::string& path, std::size_t limit, std::string& co
                      std::string& error)
 {
     contents.clear();
-    const int fd = open_retrying(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY, 0);
+    // A named pipe or a device could block or never end: only a plain file is
+    // read. Opened without blocking, so that a pipe with no writer is refused
+    // rather than waited for.
+    const int fd = open_retrying(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0);
     if (fd < 0) {
         if (errno == ENOENT) {
             return ReadResult::missing;
         }
         error = describe("open", path, errno);
+        return ReadResult::failed;
+    }
+    struct stat info {};
+    const bool examined = fstat(fd, &info) == 0;
+    if (!examined || !S_ISREG(info.st_mode)) {
+        error = examined ? path + ": not a file" : describe("examine", path, errno);
+        file_calls.close(fd);
         return ReadResult::failed;
     }
     // One byte past the limit tells a file at the limit from a larger one.

@@ -25,6 +25,7 @@ std::string now_text(const char* format, bool utc);
 bool make_folders(const std::string& dir, std::string& error);
 
 // Reads a whole file of at most LIMIT bytes; never reads more than LIMIT + 1.
+// Anything but a plain file (a folder, a named pipe, a device) fails at once.
 enum class ReadResult { ok, missing, too_large, failed };
 ReadResult read_file(const std::string& path, std::size_t limit, std::string& contents,
                      std::string& error);
