@@ -48,12 +48,12 @@ void put_byte_le(std::string& out, std::uint32_t value, int bytes)
     }
 }
 
-}  // namespace
-
 double seconds_to_samples(double seconds)
 {
     return std::round(seconds * RATE);
 }
+
+}  // namespace
 
 Signal silence(double seconds)
 {
