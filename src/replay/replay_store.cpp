@@ -76,6 +76,11 @@ bool load(const std::string& path, Replay& replay, std::string& error)
     return true;
 }
 
+bool write(const std::string& path, const Replay& replay, std::string& error)
+{
+    return store::write_file_atomically(path, encode(replay), error);
+}
+
 std::string save(const std::string& folder, const std::string& name, const Replay& replay,
                  const std::vector<std::string>& keep, std::string& error)
 {
@@ -83,7 +88,7 @@ std::string save(const std::string& folder, const std::string& name, const Repla
         return "";
     }
     const std::string path = folder + "/" + name + REPLAY_SUFFIX;
-    if (!store::write_file_atomically(path, encode(replay), error)) {
+    if (!write(path, replay, error)) {
         return "";
     }
     prune(folder, keep);
