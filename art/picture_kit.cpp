@@ -45,21 +45,6 @@ int steps_to_edge(const Mask& mask, int x, int y, int dx, int dy)
 
 }  // namespace
 
-Generator::Generator(std::uint32_t seed) : state_(seed != 0 ? seed : 1) {}
-
-std::uint32_t Generator::next()
-{
-    state_ ^= state_ << 13;
-    state_ ^= state_ >> 17;
-    state_ ^= state_ << 5;
-    return state_;
-}
-
-int Generator::below(int n)
-{
-    return static_cast<int>(next() % static_cast<std::uint32_t>(n));
-}
-
 Mask::Mask(int w, int h) : bmp_(create_bitmap_ex(8, w, h))
 {
     clear();

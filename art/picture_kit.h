@@ -1,11 +1,8 @@
 // Drawing helpers shared by the pictures: colour ramps of the default
-// palette, shapes shaded by their own silhouette, outlines, and a generator
-// of fixed pseudo-random numbers so that every build draws the same bytes.
+// palette, shapes shaded by their own silhouette, outlines.
 #pragma once
 
 #include <allegro.h>
-
-#include <cstdint>
 
 namespace pictures {
 
@@ -29,17 +26,6 @@ extern const Ramp HAZARD_YELLOW;
 extern const Ramp CANNON_PURPLE;
 extern const Ramp RERADOR;
 extern const Ramp PANEL;
-
-// A small xorshift generator: same seed, same numbers, on every build.
-class Generator {
-public:
-    explicit Generator(std::uint32_t seed);
-    std::uint32_t next();
-    int below(int n);  // [0, n)
-
-private:
-    std::uint32_t state_;
-};
 
 // Where the light comes from, as a step in whole pixels toward it.
 struct Light {

@@ -1,5 +1,6 @@
 // The field's furniture: the two dumps and the wall tile behind everything.
 #include "drawings.h"
+#include "fixed_random.h"
 #include "picture_kit.h"
 #include "pictures.h"
 
@@ -178,12 +179,12 @@ void draw_wall_tile(BITMAP* bmp)
 {
     // Each brick one of a few close tones, and a sparse grain: both fixed,
     // and both repeat with the tile so its edges meet.
-    Generator tones(0x5EED0B1Cu);
+    art::FixedRandom tones(0x5EED0B1Cu);
     int tone[COURSES * BRICKS_PER_COURSE];
     for (int& t : tone) {
         t = tones.below(BRICK_TONES);
     }
-    Generator grain(0xB51C4u);
+    art::FixedRandom grain(0xB51C4u);
     for (int y = 0; y < bmp->h; ++y) {
         for (int x = 0; x < bmp->w; ++x) {
             const BrickSpot s = brick_spot(x, y, bmp->w, bmp->h);

@@ -40,7 +40,6 @@
 #include "headless.h"
 #include "recording.h"
 #include "replay/replay_store.h"
-#include "store/safe_file.h"
 #include "tuning.h"
 #include "world.h"
 
@@ -205,7 +204,7 @@ void compose_if_due(const Options& o, TickResult result)
 bool write_recording(const std::string& path, const replay::Replay& recording)
 {
     std::string error;
-    if (!store::write_file_atomically(path, replay::encode(recording), error)) {
+    if (!replay::write(path, recording, error)) {
         std::fprintf(stderr, "rerador-headless: cannot write the replay: %s\n", error.c_str());
         return false;
     }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "art/fixed_random.h"
 #include "sound/sound_list.h"
 
 namespace sounds {
@@ -14,24 +15,6 @@ constexpr double A4_HZ = 440.0;
 constexpr double SEMITONES_PER_OCTAVE = 12.0;
 constexpr double RATE = rerador::sound::SOUND_RATE;
 constexpr double FULL_SCALE = 32767.0;
-
-// xorshift32: a tiny generator of our own, the same on every machine.
-class Xorshift {
-public:
-    explicit Xorshift(std::uint32_t seed) : state_(seed == 0 ? 1 : seed) {}
-    // A value in [-1, 1).
-    double next()
-    {
-        state_ ^= state_ << 13;
-        state_ ^= state_ >> 17;
-        state_ ^= state_ << 5;
-        constexpr double HALF_RANGE = 2147483648.0;
-        return static_cast<double>(state_) / HALF_RANGE - 1.0;
-    }
-
-private:
-    std::uint32_t state_;
-};
 
 // 0 to 1 with zero slope at both ends.
 double raised_cosine(double x)
@@ -65,12 +48,12 @@ void put_byte_le(std::string& out, std::uint32_t value, int bytes)
     }
 }
 
-}  // namespace
-
 double seconds_to_samples(double seconds)
 {
     return std::round(seconds * RATE);
 }
+
+}  // namespace
 
 Signal silence(double seconds)
 {
@@ -111,7 +94,7 @@ void add_tone(Signal& out, const Tone& tone, bool wrap)
 
 void add_noise(Signal& out, const Noise& noise)
 {
-    Xorshift gen(noise.seed);
+    art::FixedRandom gen(noise.seed);
     const auto first = static_cast<long>(seconds_to_samples(noise.start));
     const auto count = static_cast<long>(seconds_to_samples(noise.length));
     const double r = noise.sharpness;
@@ -125,7 +108,7 @@ void add_noise(Signal& out, const Noise& noise)
         // A two-pole resonator; (1 - r) keeps its gain near one at the centre.
         const double hz = glide(noise.from_hz, noise.to_hz, static_cast<double>(i) / count);
         const double a1 = 2.0 * r * std::cos(2.0 * PI * hz / RATE);
-        const double y = (1.0 - r) * gen.next() + a1 * y1 - r * r * y2;
+        const double y = (1.0 - r) * gen.signed_unit() + a1 * y1 - r * r * y2;
         y2 = y1;
         y1 = y;
         const double t = i / RATE;

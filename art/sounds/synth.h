@@ -13,7 +13,6 @@ namespace sounds {
 // A mono signal in [-1, 1] at the files' rate.
 using Signal = std::vector<double>;
 
-double seconds_to_samples(double seconds);
 Signal silence(double seconds);
 
 // The frequency of a note counted in semitones from A4 (440 Hz).

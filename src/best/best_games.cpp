@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
-#include <ctime>
 #include <limits>
 #include <memory>
+#include <string>
 
 #include "store/safe_file.h"
 
@@ -36,11 +36,7 @@ constexpr std::size_t longest_word(const char* const (&words)[4])
 {
     std::size_t longest = 0;
     for (const char* word : words) {
-        std::size_t n = 0;
-        while (word[n] != '\0') {
-            ++n;
-        }
-        longest = std::max(longest, n);
+        longest = std::max(longest, std::char_traits<char>::length(word));
     }
     return longest;
 }
@@ -318,23 +314,13 @@ std::string new_game_id()
 {
     static unsigned games_in_process = 0;
     ++games_in_process;
-    const std::time_t now = std::time(nullptr);
-    std::tm utc{};
-    gmtime_r(&now, &utc);
-    char stamp[sizeof "20261214T111954"];
-    std::strftime(stamp, sizeof stamp, "%Y%m%dT%H%M%S", &utc);
-    return std::string(stamp) + "-" + std::to_string(static_cast<long>(getpid())) + "-" +
-           std::to_string(games_in_process);
+    return store::now_text("%Y%m%dT%H%M%S", true) + "-" +
+           std::to_string(static_cast<long>(getpid())) + "-" + std::to_string(games_in_process);
 }
 
 std::string now_date()
 {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    char date[date_length + 1];
-    std::strftime(date, sizeof date, "%Y-%m-%dT%H:%M:%S%z", &local);
-    return date;
+    return store::now_text("%Y-%m-%dT%H:%M:%S%z", false);
 }
 
 std::size_t read_limit(std::size_t kept)
@@ -405,22 +391,22 @@ Recorded record(const Game& game, const std::string& folder, std::vector<std::st
 }
 
 bool read_games(const std::string& folder, std::vector<Game>& games,
-                std::vector<std::string>& notes, std::size_t kept)
+                std::vector<std::string>& notes)
 {
     // A file that reads whole needs no lock: it is only ever replaced whole.
     const std::string path = folder + "/" + table_file;
-    if (!folder.empty() && read_as_is(path, kept, games)) {
+    if (!folder.empty() && read_as_is(path, default_kept, games)) {
         return true;
     }
     std::unique_ptr<store::FileLock> lock;
-    return enter(folder, notes, lock) && load(path, kept, games, notes);
+    return enter(folder, notes, lock) && load(path, default_kept, games, notes);
 }
 
-bool table_ids(const std::string& folder, std::vector<std::string>& ids, std::size_t kept)
+bool table_ids(const std::string& folder, std::vector<std::string>& ids)
 {
     std::vector<Game> games;
     ids.clear();
-    if (!read_as_is(folder + "/" + table_file, kept, games)) {
+    if (!read_as_is(folder + "/" + table_file, default_kept, games)) {
         return false;
     }
     for (std::size_t i = 0; i < games.size() && i < table_size; ++i) {

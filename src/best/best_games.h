@@ -75,12 +75,11 @@ Recorded record(const Game& game, const std::string& folder, std::vector<std::st
 // The games in FOLDER's file, best first, with a damaged file moved aside as
 // record() does. False, with NOTES, when they cannot be known.
 bool read_games(const std::string& folder, std::vector<Game>& games,
-                std::vector<std::string>& notes, std::size_t kept = default_kept);
+                std::vector<std::string>& notes);
 
 // The ids of the games in the table, best first, changing nothing. False
 // when the file cannot be read as the table: then nothing is known of it.
-bool table_ids(const std::string& folder, std::vector<std::string>& ids,
-               std::size_t kept = default_kept);
+bool table_ids(const std::string& folder, std::vector<std::string>& ids);
 
 // The table as aligned text: place, score, seconds, how it ended and the date;
 // a line saying so when there are no games.

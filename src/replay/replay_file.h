@@ -74,11 +74,6 @@ public:
     // The game's end; returns the whole recording.
     const Replay& finish(std::int32_t score, std::int32_t seconds_counted, Ending ending);
 
-    const Replay& replay() const
-    {
-        return replay_;
-    }
-
 private:
     Replay replay_;
 };

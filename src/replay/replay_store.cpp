@@ -1,11 +1,7 @@
 #include "replay/replay_store.h"
 
-#include <dirent.h>
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 
 #include "store/safe_file.h"
@@ -25,17 +21,11 @@ bool ends_with(const std::string& text, const std::string& tail)
 std::vector<std::string> recordings_in(const std::string& folder)
 {
     std::vector<std::string> names;
-    DIR* dir = opendir(folder.c_str());
-    if (dir == nullptr) {
-        return names;
-    }
-    while (const dirent* entry = readdir(dir)) {
-        const std::string name = entry->d_name;
+    for (const std::string& name : store::names_in(folder)) {
         if (ends_with(name, REPLAY_SUFFIX)) {
             names.push_back(name);
         }
     }
-    closedir(dir);
     std::sort(names.begin(), names.end());
     return names;
 }
@@ -50,7 +40,7 @@ void prune(const std::string& folder, const std::vector<std::string>& keep)
         }
     }
     for (std::size_t i = 0; i + KEPT_REPLAYS < prunable.size(); ++i) {
-        std::remove((folder + "/" + prunable[i]).c_str());
+        store::file_calls.unlink((folder + "/" + prunable[i]).c_str());
     }
 }
 
@@ -64,23 +54,13 @@ std::string replays_folder()
 
 bool load(const std::string& path, Replay& replay, std::string& error)
 {
-    // A named pipe or a device would block or never end: only a plain file is read.
-    struct stat info {};
-    if (stat(path.c_str(), &info) != 0) {
-        error = path + ": " + std::strerror(errno);
-        return false;
-    }
-    if (!S_ISREG(info.st_mode)) {
-        error = path + ": not a file";
-        return false;
-    }
     std::string bytes;
     std::string why;
     switch (store::read_file(path, MAX_FILE_BYTES, bytes, why)) {
         case store::ReadResult::ok:
             break;
         case store::ReadResult::missing:
-            error = path + ": no such file";
+            error = path + ": " + std::strerror(ENOENT);
             return false;
         case store::ReadResult::too_large:
             error = path + ": larger than any recorded game";
@@ -96,6 +76,11 @@ bool load(const std::string& path, Replay& replay, std::string& error)
     return true;
 }
 
+bool write(const std::string& path, const Replay& replay, std::string& error)
+{
+    return store::write_file_atomically(path, encode(replay), error);
+}
+
 std::string save(const std::string& folder, const std::string& name, const Replay& replay,
                  const std::vector<std::string>& keep, std::string& error)
 {
@@ -103,7 +88,7 @@ std::string save(const std::string& folder, const std::string& name, const Repla
         return "";
     }
     const std::string path = folder + "/" + name + REPLAY_SUFFIX;
-    if (!store::write_file_atomically(path, encode(replay), error)) {
+    if (!write(path, replay, error)) {
         return "";
     }
     prune(folder, keep);

@@ -21,6 +21,8 @@ std::string replays_folder();
 
 // Reads and checks a recorded game; false with a one-line `error` naming the file.
 bool load(const std::string& path, Replay& replay, std::string& error);
+// Writes a recorded game safely; false with a one-line `error`.
+bool write(const std::string& path, const Replay& replay, std::string& error);
 
 // Writes `replay` safely as FOLDER/NAME.replay (the folder made if needed),
 // then removes the oldest recordings beyond KEPT_REPLAYS, never one whose

@@ -6,6 +6,7 @@
 
 #include "seams.h"
 #include "shell.h"
+#include "store/safe_file.h"
 #include "version.h"
 #include "world.h"
 
@@ -105,21 +106,10 @@ std::time_t played_clock()
 
 }  // namespace
 
-std::string utc_now(const char* format)
-{
-    const std::time_t now = std::time(nullptr);
-    std::tm parts{};
-    char text[64] = "unknown";
-    if (gmtime_r(&now, &parts) == nullptr ||
-        std::strftime(text, sizeof text, format, &parts) == 0) {
-        return "unknown";
-    }
-    return text;
-}
-
 void start_recording()
 {
-    recorder = std::make_unique<replay::Recorder>(PROGRAM_VERSION, utc_now("%Y-%m-%dT%H:%M:%SZ"));
+    recorder = std::make_unique<replay::Recorder>(PROGRAM_VERSION,
+                                                  store::now_text("%Y-%m-%dT%H:%M:%SZ", true));
     saved.save();
     next_tick_input = recorded_tick_input;
     resumed_input = recorded_resumed_input;

@@ -6,7 +6,6 @@
 #include "tick_result.h"
 
 #include <cstdint>
-#include <string>
 
 #include "replay/replay_file.h"
 
@@ -37,8 +36,5 @@ struct PlaybackOutcome {
 // Puts the seams back, sets the seconds counted by the end, and tells how the
 // playback went.
 PlaybackOutcome finish_playback(TickResult result);
-
-// UTC now, written by strftime's FORMAT; "unknown" when it cannot be told.
-std::string utc_now(const char* format);
 
 }  // namespace rerador

@@ -8,11 +8,6 @@ namespace rerador::sound {
 
 namespace {
 
-constexpr std::int32_t AIR_WARNING_FRACTION = 3;     // below a third of the bar
-constexpr std::int32_t ENERGY_WARNING_FRACTION = 4;  // below a quarter of the bar
-constexpr std::int32_t DUMP_WARNING_SECONDS = 2;
-constexpr std::int32_t DUMP_TICKS_PER_SECOND = 2;
-
 void cue(Cues& c, Sound s)
 {
     c.set(static_cast<std::size_t>(s));
@@ -32,30 +27,10 @@ bool is_dump_tick(const Hearing& before, const Hearing& after)
 {
     const std::int32_t t = after.dump_timer;
     return before.right_dump_open == after.right_dump_open && t != before.dump_timer && t > 0 &&
-           t <= dump_warning_ticks() && t % dump_tick_period() == 0;
+           t <= dump_warning_ticks && t % dump_tick_period == 0;
 }
 
 }  // namespace
-
-std::int32_t low_air_limit()
-{
-    return AIR_MAX / AIR_WARNING_FRACTION;
-}
-
-std::int32_t low_energy_limit()
-{
-    return ENERGY_MAX / ENERGY_WARNING_FRACTION;
-}
-
-std::int32_t dump_warning_ticks()
-{
-    return DUMP_WARNING_SECONDS * TICKS_PER_SECOND;
-}
-
-std::int32_t dump_tick_period()
-{
-    return TICKS_PER_SECOND / DUMP_TICKS_PER_SECOND;
-}
 
 Hearing hear_world()
 {
@@ -97,10 +72,10 @@ Cues cues(const Hearing& before, const Hearing& after)
     if (is_dump_tick(before, after)) {
         cue(c, Sound::dump_tick);
     }
-    if (after.in_flood && after.air < low_air_limit()) {
+    if (after.in_flood && after.air < low_air_limit) {
         cue(c, Sound::low_air);
     }
-    if (after.energy < low_energy_limit()) {
+    if (after.energy < low_energy_limit) {
         cue(c, Sound::low_energy);
     }
     if (after.cannon_unlocked && !before.cannon_unlocked) {

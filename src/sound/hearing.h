@@ -4,12 +4,12 @@
 // Nothing here changes the world or draws from the random generator.
 #pragma once
 
-#include "tick_result.h"
-
 #include <bitset>
 #include <cstdint>
 
 #include "sound/sound_list.h"
+#include "tick_result.h"
+#include "tuning.h"
 
 namespace rerador::sound {
 
@@ -42,11 +42,16 @@ bool is_repeating(Sound s);
 // The jingle that goes with a tick result that ends the game.
 Sound end_jingle(TickResult result);
 
-// Below these the warnings sound: a third of the air bar, a quarter of the
-// energy bar; and the dump ticks this often in the last two seconds.
-std::int32_t low_air_limit();
-std::int32_t low_energy_limit();
-std::int32_t dump_warning_ticks();
-std::int32_t dump_tick_period();
+constexpr std::int32_t AIR_WARNING_FRACTION = 3;     // below a third of the bar
+constexpr std::int32_t ENERGY_WARNING_FRACTION = 4;  // below a quarter of the bar
+constexpr std::int32_t DUMP_WARNING_SECONDS = 2;
+constexpr std::int32_t DUMP_TICKS_PER_SECOND = 2;
+
+// Below these the warnings sound; and the dump ticks this often in its last
+// seconds.
+constexpr std::int32_t low_air_limit = AIR_MAX / AIR_WARNING_FRACTION;
+constexpr std::int32_t low_energy_limit = ENERGY_MAX / ENERGY_WARNING_FRACTION;
+constexpr std::int32_t dump_warning_ticks = DUMP_WARNING_SECONDS * TICKS_PER_SECOND;
+constexpr std::int32_t dump_tick_period = TICKS_PER_SECOND / DUMP_TICKS_PER_SECOND;
 
 }  // namespace rerador::sound

@@ -121,7 +121,7 @@ void save_settings(const Settings& s)
     if (path.empty() || !may_write) {
         return;
     }
-    const std::string folder = path.substr(0, path.rfind('/'));
+    const std::string folder = store::config_folder();
     if (!store::make_folders(folder, error) ||
         !store::write_file_atomically(path, format_settings(s), error)) {
         std::fprintf(stderr, "rerador: cannot save the sound settings to %s (%s)\n", path.c_str(),

@@ -261,14 +261,4 @@ void clocks_switched(bool running)
     update_music();
 }
 
-bool is_muted()
-{
-    return muted;
-}
-
-bool is_music_on()
-{
-    return settings.music_on;
-}
-
 }  // namespace rerador::sound

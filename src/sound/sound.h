@@ -35,8 +35,4 @@ void after_tick(TickResult result);
 // the victory) starts as it comes up.
 void clocks_switched(bool running);
 
-// The player's choices: all sound, and the music alone.
-bool is_muted();
-bool is_music_on();
-
 }  // namespace rerador::sound

@@ -1,5 +1,7 @@
 #include "wav_check.h"
 
+#include <cstdint>
+
 #include "store/safe_file.h"
 
 namespace rerador::sound {
@@ -12,8 +14,6 @@ constexpr std::size_t FMT_MIN = 16;
 constexpr int PCM = 1;
 constexpr int MIN_RATE = 8000;
 constexpr int MAX_RATE = 96000;
-constexpr int UNSIGNED_8_BIT_MIDDLE = 128;
-constexpr int WIDEN_8_TO_16 = 256;
 
 std::uint32_t le(const std::string& b, std::size_t at, int bytes)
 {
@@ -113,31 +113,6 @@ bool read_sound_file(const std::string& path, std::string& bytes, std::string& e
             break;
     }
     return false;
-}
-
-bool read_wav(const std::string& path, WavFormat& f, std::vector<std::int16_t>& samples,
-              std::string& error)
-{
-    std::string bytes;
-    if (!read_sound_file(path, bytes, error)) {
-        return false;
-    }
-    if (!check_wav(bytes, f, error)) {
-        return false;
-    }
-    samples.clear();
-    samples.reserve(f.frames);
-    const std::size_t frame = static_cast<std::size_t>(f.channels * f.bits / 8);
-    for (std::size_t i = 0; i < f.frames; ++i) {
-        const std::size_t at = f.data_at + i * frame;
-        if (f.bits == 16) {
-            samples.push_back(static_cast<std::int16_t>(le(bytes, at, 2)));
-        } else {
-            const int v = static_cast<unsigned char>(bytes[at]) - UNSIGNED_8_BIT_MIDDLE;
-            samples.push_back(static_cast<std::int16_t>(v * WIDEN_8_TO_16));
-        }
-    }
-    return true;
 }
 
 }  // namespace rerador::sound

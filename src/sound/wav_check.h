@@ -3,9 +3,7 @@
 #pragma once
 
 #include <cstddef>
-#include <cstdint>
 #include <string>
-#include <vector>
 
 namespace rerador::sound {
 
@@ -27,10 +25,5 @@ bool check_wav(const std::string& bytes, WavFormat& format, std::string& error);
 // Reads a whole sound file of at most MAX_SOUND_FILE_BYTES; false with a
 // one-line `error` (missing, too large, unreadable).
 bool read_sound_file(const std::string& path, std::string& bytes, std::string& error);
-
-// Reads and checks a file, and gives its first channel as signed 16-bit
-// samples (8-bit samples are widened).
-bool read_wav(const std::string& path, WavFormat& format, std::vector<std::int16_t>& samples,
-              std::string& error);
 
 }  // namespace rerador::sound

@@ -121,16 +121,6 @@ std::string temporary_name(const std::string& path)
            std::to_string(counter);
 }
 
-std::string damaged_stamp()
-{
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    char stamp[sizeof "YYYYmmdd-HHMMSS" + 8];
-    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
-    return stamp;
-}
-
 }  // namespace
 
 std::string data_folder()
@@ -141,6 +131,18 @@ std::string data_folder()
 std::string config_folder()
 {
     return base_folder("XDG_CONFIG_HOME", ".config");
+}
+
+std::string now_text(const char* format, bool utc)
+{
+    const std::time_t now = std::time(nullptr);
+    std::tm parts{};
+    char text[64];
+    if ((utc ? gmtime_r(&now, &parts) : localtime_r(&now, &parts)) == nullptr ||
+        std::strftime(text, sizeof text, format, &parts) == 0) {
+        return "unknown";
+    }
+    return text;
 }
 
 bool make_folders(const std::string& dir, std::string& error)
@@ -167,12 +169,22 @@ ReadResult read_file(const std::string& path, std::size_t limit, std::string& co
                      std::string& error)
 {
     contents.clear();
-    const int fd = open_retrying(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY, 0);
+    // A named pipe or a device could block or never end: only a plain file is
+    // read. Opened without blocking, so that a pipe with no writer is refused
+    // rather than waited for.
+    const int fd = open_retrying(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0);
     if (fd < 0) {
         if (errno == ENOENT) {
             return ReadResult::missing;
         }
         error = describe("open", path, errno);
+        return ReadResult::failed;
+    }
+    struct stat info {};
+    const bool examined = fstat(fd, &info) == 0;
+    if (!examined || !S_ISREG(info.st_mode)) {
+        error = examined ? path + ": not a file" : describe("examine", path, errno);
+        file_calls.close(fd);
         return ReadResult::failed;
     }
     // One byte past the limit tells a file at the limit from a larger one.
@@ -246,27 +258,39 @@ bool write_file_atomically(const std::string& path, const std::string& contents,
     return true;
 }
 
+std::vector<std::string> names_in(const std::string& folder)
+{
+    std::vector<std::string> names;
+    DIR* listing = opendir(folder.c_str());
+    if (listing == nullptr) {
+        return names;
+    }
+    while (const dirent* entry = readdir(listing)) {
+        const std::string name = entry->d_name;
+        if (name != "." && name != "..") {
+            names.push_back(name);
+        }
+    }
+    closedir(listing);
+    return names;
+}
+
 void remove_leftovers(const std::string& path)
 {
     const std::string dir = folder_of(path);
     const std::string prefix = path.substr(path.rfind('/') + 1) + temporary_mark;
-    DIR* listing = opendir(dir.c_str());
-    if (listing == nullptr) {
-        return;
-    }
-    while (const dirent* entry = readdir(listing)) {
-        if (std::strncmp(entry->d_name, prefix.c_str(), prefix.size()) == 0) {
-            file_calls.unlink((dir + "/" + entry->d_name).c_str());
+    for (const std::string& name : names_in(dir)) {
+        if (name.compare(0, prefix.size(), prefix) == 0) {
+            file_calls.unlink((dir + "/" + name).c_str());
         }
     }
-    closedir(listing);
 }
 
 std::string move_aside(const std::string& path, std::string& error)
 {
     // The name is claimed by creating it exclusively, then the damaged file
     // replaces that empty claim: no other file is ever overwritten.
-    const std::string base = path + ".damaged-" + damaged_stamp();
+    const std::string base = path + ".damaged-" + now_text("%Y%m%d-%H%M%S", false);
     constexpr int most_tries = 1000;
     for (int n = 1; n <= most_tries; ++n) {
         const std::string aside = n == 1 ? base : base + "-" + std::to_string(n);

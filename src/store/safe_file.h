@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 namespace rerador::store {
 
@@ -16,10 +17,15 @@ namespace rerador::store {
 std::string data_folder();
 std::string config_folder();
 
+// Now, written by strftime's FORMAT in UTC or else in local time; "unknown"
+// when it cannot be told.
+std::string now_text(const char* format, bool utc);
+
 // Creates DIR and its missing parents (mode 0700 for the ones it makes).
 bool make_folders(const std::string& dir, std::string& error);
 
 // Reads a whole file of at most LIMIT bytes; never reads more than LIMIT + 1.
+// Anything but a plain file (a folder, a named pipe, a device) fails at once.
 enum class ReadResult { ok, missing, too_large, failed };
 ReadResult read_file(const std::string& path, std::size_t limit, std::string& contents,
                      std::string& error);
@@ -31,6 +37,10 @@ ReadResult read_file(const std::string& path, std::size_t limit, std::string& co
 // ERROR is one line naming the path and the step.
 bool write_file_atomically(const std::string& path, const std::string& contents,
                            std::string& error);
+
+// The names in FOLDER, in no particular order, without "." and ".."; none
+// when it cannot be listed.
+std::vector<std::string> names_in(const std::string& folder);
 
 // Removes the new files that writers of PATH killed mid-write left beside it.
 // Call it only while holding the lock that every writer of PATH takes.

@@ -8,6 +8,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -108,6 +111,20 @@ TEST_F(SafeFile, ReadsWithinTheBoundOnly)
     EXPECT_TRUE(one_line(error)) << error;
     EXPECT_EQ(read_file(dir_, 10, contents, error), ReadResult::failed);
     EXPECT_TRUE(one_line(error)) << error;
+
+    // The file replaced by a named pipe with no writer, which would hold a
+    // blocking open for ever: read in a child, so that a hang shows as one.
+    ASSERT_EQ(unlink(path_.c_str()), 0);
+    ASSERT_EQ(mkfifo(path_.c_str(), 0600), 0);
+    const test_process::Outcome child =
+        test_process::run_in_child(dir_, std::chrono::seconds(5), [&] {
+            const bool refused = read_file(path_, 10, contents, error) == ReadResult::failed &&
+                                 one_line(error) && error.find(path_) != std::string::npos;
+            std::fprintf(stderr, "%s", error.c_str());
+            return refused ? 0 : 1;
+        });
+    EXPECT_FALSE(child.timed_out) << "reading a named pipe hung";
+    EXPECT_TRUE(child.exited && child.status == 0) << child.err;
 }
 
 TEST_F(SafeFile, ReplacesWholeAndLeavesNothingBeside)

@@ -106,39 +106,39 @@ const std::vector<Case>& table()
         {"the troll's meal", ready_meal, {}, cues_of({Sound::meal})},
         {"the open dump changes sides", [] { dump->timer = 1; }, {}, cues_of({Sound::dump_switch})},
         {"the dump ticks two seconds before it changes",
-         [] { dump->timer = sound::dump_warning_ticks() + 1; },
+         [] { dump->timer = sound::dump_warning_ticks + 1; },
          {},
          cues_of({Sound::dump_tick})},
         {"and twice a second after that",
-         [] { dump->timer = sound::dump_tick_period() + 1; },
+         [] { dump->timer = sound::dump_tick_period + 1; },
          {},
          cues_of({Sound::dump_tick})},
-        {"but not between its ticks", [] { dump->timer = sound::dump_tick_period() + 2; }, {}, {}},
+        {"but not between its ticks", [] { dump->timer = sound::dump_tick_period + 2; }, {}, {}},
         {"nor earlier than two seconds before",
-         [] { dump->timer = sound::dump_warning_ticks() + sound::dump_tick_period() + 1; },
+         [] { dump->timer = sound::dump_warning_ticks + sound::dump_tick_period + 1; },
          {},
          {}},
         {"air below a third of its bar in the flood",
          [] {
              into_flood();
-             perso->air = sound::low_air_limit();
+             perso->air = sound::low_air_limit;
          },
          {},
          cues_of({Sound::low_air})},
         {"air just above the warning",
          [] {
              into_flood();
-             perso->air = sound::low_air_limit() + 1;
+             perso->air = sound::low_air_limit + 1;
          },
          {},
          {}},
         {"low air out of the flood is coming back", [] { perso->air = 10; }, {}, {}},
         {"energy below a quarter of its bar",
-         [] { perso->energy = static_cast<std::int16_t>(sound::low_energy_limit() - 1); },
+         [] { perso->energy = static_cast<std::int16_t>(sound::low_energy_limit - 1); },
          {},
          cues_of({Sound::low_energy})},
         {"energy at a quarter of its bar",
-         [] { perso->energy = static_cast<std::int16_t>(sound::low_energy_limit()); },
+         [] { perso->energy = static_cast<std::int16_t>(sound::low_energy_limit); },
          {},
          {}},
         {"the Reradortor unlocked",

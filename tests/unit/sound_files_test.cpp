@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -18,6 +19,33 @@ namespace {
 
 constexpr double FULL_SCALE = 32767.0;
 constexpr double PI = 3.141592653589793;
+constexpr int UNSIGNED_8_BIT_MIDDLE = 128;
+constexpr int WIDEN_8_TO_16 = 256;
+
+// Reads and checks a file as the game does, and gives its first channel as
+// signed 16-bit samples (8-bit samples are widened).
+bool read_wav(const std::string& path, WavFormat& f, std::vector<std::int16_t>& samples,
+              std::string& error)
+{
+    std::string bytes;
+    if (!read_sound_file(path, bytes, error) || !check_wav(bytes, f, error)) {
+        return false;
+    }
+    samples.clear();
+    samples.reserve(f.frames);
+    const auto frame = static_cast<std::size_t>(f.channels * f.bits / 8);
+    for (std::size_t i = 0; i < f.frames; ++i) {
+        const auto* at =
+            reinterpret_cast<const unsigned char*>(bytes.data()) + f.data_at + i * frame;
+        if (f.bits == 16) {
+            samples.push_back(static_cast<std::int16_t>(at[0] | at[1] << 8));
+        } else {
+            samples.push_back(
+                static_cast<std::int16_t>((at[0] - UNSIGNED_8_BIT_MIDDLE) * WIDEN_8_TO_16));
+        }
+    }
+    return true;
+}
 
 struct Heard {
     std::string name;
@@ -161,18 +189,9 @@ TEST(SoundFiles, MusicIsALongQuietLoopWhoseEndsMeet)
 TEST(SoundFiles, DamagedFilesAreRefusedBeforeTheLibrarySeesThem)
 {
     std::string good;
-    {
-        std::FILE* f = std::fopen(file_of(Sound::bite), "rb");
-        ASSERT_NE(f, nullptr);
-        char buf[4096];
-        std::size_t n;
-        while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) {
-            good.append(buf, n);
-        }
-        std::fclose(f);
-    }
-    WavFormat f;
     std::string error;
+    ASSERT_TRUE(read_sound_file(file_of(Sound::bite), good, error)) << error;
+    WavFormat f;
     ASSERT_TRUE(check_wav(good, f, error)) << error;
 
     struct Case {
