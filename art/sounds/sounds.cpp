@@ -271,13 +271,13 @@ Signal music()
     return s;
 }
 
-struct Design {
+struct Recipe {
     Signal (*make)();
     double peak;
 };
 
 // In the order of Sound.
-const Design DESIGNS[rerador::sound::SOUND_COUNT] = {
+const Recipe RECIPES[rerador::sound::SOUND_COUNT] = {
     {fill, EFFECT_PEAK},    {pour, EFFECT_PEAK},        {bite, EFFECT_PEAK},
     {meal, EFFECT_PEAK},    {dump_switch, EFFECT_PEAK}, {dump_tick, TICK_PEAK},
     {low_air, EFFECT_PEAK}, {low_energy, EFFECT_PEAK},  {unlock, EFFECT_PEAK},
@@ -289,7 +289,7 @@ const Design DESIGNS[rerador::sound::SOUND_COUNT] = {
 
 std::vector<std::int16_t> render(Sound sound)
 {
-    const Design& d = DESIGNS[static_cast<std::size_t>(sound)];
+    const Recipe& d = RECIPES[static_cast<std::size_t>(sound)];
     Signal s = d.make();
     normalise(s, d.peak);
     return to_pcm(s);
