@@ -84,7 +84,9 @@ void draw_best_lines()
     }
     textprintf_centre_ex(screen, font, SCREEN_CENTRE_X, END_BEST_Y, COLOUR_WHITE, TRANSPARENT_TEXT,
                          "Best score: %i", best_shown.best_score);
-    if (best_shown.place == 1) {
+    // Heading the table is cheered only for a game that scored: a first game
+    // without a point heads an empty table by default.
+    if (best_shown.place == 1 && score > 0) {
         centred("New best!", END_PLACE_Y);
     } else if (best_shown.place > 1) {
         textprintf_centre_ex(screen, font, SCREEN_CENTRE_X, END_PLACE_Y, COLOUR_WHITE,

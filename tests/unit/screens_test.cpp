@@ -4,6 +4,7 @@
 #include <allegro.h>
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -252,33 +253,42 @@ TEST_F(Screens, EndScreensSummariseTheGame)
 
 // Below the summary, both end screens show the best score so far and, when
 // this game entered the table, its place; nothing when the best is unknown,
-// whatever score and place come with it.
+// whatever score and place come with it. A game without a point is not
+// cheered as a new best, even as the first in an empty table.
 TEST_F(Screens, EndScreensShowTheBestGames)
 {
     struct Case {
         const char* name;
+        std::int32_t points;
         BestShown best;
         std::vector<ScreenText> lines;
     };
     const int W = COLOUR_WHITE;
     const Case cases[] = {
-        {"best unknown", {false, 4211, 3}, {}},
+        {"best unknown", 12345, {false, 4211, 3}, {}},
         {"not in the table",
+         12345,
          {true, 4211, 0},
          {{"Best score: 4211", 400, END_BEST_Y, Align::centre, W}}},
         {"the new best",
+         12345,
          {true, 12345, 1},
          {{"Best score: 12345", 400, END_BEST_Y, Align::centre, W},
           {"New best!", 400, END_PLACE_Y, Align::centre, W}}},
+        {"a first game without a point",
+         0,
+         {true, 0, 1},
+         {{"Best score: 0", 400, END_BEST_Y, Align::centre, W}}},
         {"third",
+         12345,
          {true, 40000, 3},
          {{"Best score: 40000", 400, END_BEST_Y, Align::centre, W},
           {"Place 3 among the best games.", 400, END_PLACE_Y, Align::centre, W}}},
     };
     nb_fps_cycles = 37;
-    score = 12345;
     BITMAP* expected = create_bitmap(screen->w, screen->h);
     for (const Case& c : cases) {
+        score = c.points;
         for (auto show : {leave_screen, defeat_screen}) {
             SCOPED_TRACE(c.name);
             best_shown = c.best;
