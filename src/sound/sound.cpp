@@ -49,7 +49,8 @@ bool is_sounding(Sound s)
     return v != NO_VOICE && voice_check(v) == samples[index_of(s)];
 }
 
-// A sound file is outside input: its bytes are checked before the library reads it.
+// A sound file is outside input: it is read once, checked, and the library's
+// sample is made from the checked bytes.
 SAMPLE* load(Sound s)
 {
     const char* name = file_of(s);
@@ -57,8 +58,8 @@ SAMPLE* load(Sound s)
     WavFormat format;
     SAMPLE* sample = nullptr;
     if (read_sound_file(name, bytes, error) && check_wav(bytes, format, error)) {
-        sample = load_sample(name);
-        error = "the library cannot load it";
+        sample = make_sample(bytes, format);
+        error = "there is no memory for it";
     }
     if (sample == nullptr) {
         std::fprintf(stderr, "rerador: the sound \"%s\" is left out: %s\n", name, error.c_str());

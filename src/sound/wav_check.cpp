@@ -1,6 +1,9 @@
 #include "wav_check.h"
 
+#include <allegro.h>
+
 #include <cstdint>
+#include <cstring>
 
 #include "store/safe_file.h"
 
@@ -69,21 +72,38 @@ bool check_wav(const std::string& b, WavFormat& f, std::string& error)
     if (b.size() < RIFF_HEADER || b.compare(0, 4, "RIFF") != 0 || b.compare(8, 4, "WAVE") != 0) {
         return fail(error, "it is not a WAV file");
     }
+    const std::size_t riff_size = le(b, 4, 4);
+    if (riff_size > b.size() - CHUNK_HEADER) {
+        return fail(error, "its RIFF size runs past the end of the file");
+    }
+    if (riff_size < RIFF_HEADER - CHUNK_HEADER) {
+        return fail(error, "its RIFF size is too small for a WAV file");
+    }
+    // Every chunk is walked to the RIFF's end, so that nothing after the
+    // samples can change what they are.
+    const std::size_t end = CHUNK_HEADER + riff_size;
     bool have_fmt = false;
+    bool have_data = false;
     std::size_t at = RIFF_HEADER;
-    while (b.size() - at >= CHUNK_HEADER) {
+    while (end - at >= CHUNK_HEADER) {
         const std::string id = b.substr(at, 4);
         const std::uint32_t size = le(b, at + 4, 4);
         at += CHUNK_HEADER;
-        if (size > b.size() - at) {
+        if (size > end - at) {
             return fail(error, "a chunk runs past the end of the file");
         }
         if (id == "fmt ") {
+            if (have_fmt) {
+                return fail(error, "it has a second format chunk");
+            }
             if (!read_fmt(b, at, size, f, error)) {
                 return false;
             }
             have_fmt = true;
         } else if (id == "data") {
+            if (have_data) {
+                return fail(error, "it has a second data chunk");
+            }
             if (!have_fmt) {
                 return fail(error, "its samples come before their format");
             }
@@ -93,11 +113,22 @@ bool check_wav(const std::string& b, WavFormat& f, std::string& error)
             }
             f.frames = size / frame;
             f.data_at = at;
-            return true;
+            have_data = true;
         }
-        at += size + (size & 1);  // chunks are padded to an even size
+        // An odd-sized chunk is followed by a pad byte; the last chunk's may
+        // be missing.
+        at += size;
+        if ((size & 1) != 0 && at < end) {
+            ++at;
+        }
     }
-    return fail(error, "it holds no samples");
+    if (at != end) {
+        return fail(error, "it ends inside a chunk header");
+    }
+    if (!have_data) {
+        return fail(error, "it holds no samples");
+    }
+    return true;
 }
 
 bool read_sound_file(const std::string& path, std::string& bytes, std::string& error)
@@ -113,6 +144,31 @@ bool read_sound_file(const std::string& path, std::string& bytes, std::string& e
             break;
     }
     return false;
+}
+
+SAMPLE* make_sample(const std::string& b, const WavFormat& f)
+{
+    SAMPLE* sample =
+        create_sample(f.bits, f.channels == 2 ? 1 : 0, f.rate, static_cast<int>(f.frames));
+    if (sample == nullptr) {
+        return nullptr;
+    }
+    const std::size_t values = f.frames * static_cast<std::size_t>(f.channels);
+    const auto* in = reinterpret_cast<const unsigned char*>(b.data()) + f.data_at;
+    if (f.bits == 8) {
+        // Both the file and the library keep 8-bit samples unsigned.
+        std::memcpy(sample->data, in, values);
+        return sample;
+    }
+    // The file's 16-bit samples are signed little-endian; the library's are
+    // unsigned in the machine's order.
+    constexpr std::uint16_t SIGN_FLIP = 0x8000;
+    auto* out = static_cast<std::uint16_t*>(sample->data);
+    for (std::size_t i = 0; i < values; ++i) {
+        const auto v = static_cast<std::uint16_t>(in[2 * i] | in[2 * i + 1] << 8);
+        out[i] = static_cast<std::uint16_t>(v ^ SIGN_FLIP);
+    }
+    return sample;
 }
 
 }  // namespace rerador::sound

@@ -1,9 +1,13 @@
-// Checks a sound file's bytes before the library is trusted with them: a
-// WAV file the library can play, of a sane size, whose chunks fit the file.
+// The one reader of the game's sound files: a WAV file the library can play,
+// of a sane size, whose chunks fit the file, read strictly once; the sample
+// the library plays is built from what this reader found, so the check and
+// the reading cannot disagree.
 #pragma once
 
 #include <cstddef>
 #include <string>
+
+struct SAMPLE;
 
 namespace rerador::sound {
 
@@ -19,11 +23,19 @@ struct WavFormat {
 };
 
 // The format of a PCM WAV file held in `bytes`; false with a one-line
-// `error` when the file is not one the game plays.
+// `error` when the file is not one the game plays: anything but one format
+// chunk followed by exactly one data chunk of whole samples, or a size that
+// runs past the end of the file. Chunks of odd size are followed by the pad
+// byte RIFF gives them.
 bool check_wav(const std::string& bytes, WavFormat& format, std::string& error);
 
 // Reads a whole sound file of at most MAX_SOUND_FILE_BYTES; false with a
 // one-line `error` (missing, too large, unreadable).
 bool read_sound_file(const std::string& path, std::string& bytes, std::string& error);
+
+// The library's sample of the samples check_wav found in `bytes` (the same
+// `format`), in the library's own layout (unsigned, interleaved); null when
+// the library cannot allocate it. Never larger than the data chunk.
+SAMPLE* make_sample(const std::string& bytes, const WavFormat& format);
 
 }  // namespace rerador::sound
