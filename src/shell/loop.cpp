@@ -23,6 +23,8 @@ bool (*next_tick_input)(InputRecord& input) = [](InputRecord& input) {
     return true;
 };
 
+bool closed_in_play = false;
+
 TickResult main_loop()
 {
     if (!next_tick_input(tick_input)) {
@@ -35,6 +37,7 @@ TickResult main_loop()
 TickResult play()
 {
     TickResult result = TickResult::go_on;
+    closed_in_play = false;
     while (result == TickResult::go_on) {
         // Every tick due is run and drawn before the loop yields: a late
         // loop catches up with back-to-back tick-and-frame pairs. The close
@@ -42,7 +45,8 @@ TickResult play()
         // frames in step with the clock and the counter seldom drains.
         while (game_spd_counter > 0) {
             before_tick();
-            result = close_requested ? TickResult::leave : main_loop();
+            closed_in_play = close_requested;
+            result = closed_in_play ? TickResult::leave : main_loop();
             sound::after_tick(result);
             if (result != TickResult::go_on) {
                 break;  // a tick that ends the game draws no frame
@@ -53,6 +57,7 @@ TickResult play()
             --game_spd_counter;
         }
         if (close_requested && result == TickResult::go_on) {
+            closed_in_play = true;
             result = TickResult::leave;  // closed while no tick was due
         }
         if (result == TickResult::go_on) {

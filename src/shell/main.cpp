@@ -2,6 +2,7 @@
 #include <allegro.h>
 
 #include "command_line.h"
+#include "end_signals.h"
 #include "replay_command.h"
 #include "shell.h"
 
@@ -11,12 +12,15 @@ int main(int argc, char* argv[])
     if (const std::optional<int> status = rerador::parse_command_line(argc, argv, options)) {
         return *status;
     }
+    int status = 0;
     if (!options.replay_file.empty()) {
-        return rerador::show_replay(options.replay_file, options.muted);
+        status = rerador::show_replay(options.replay_file, options.muted);
+    } else if (options.replay_rank != 0) {
+        status = rerador::show_best_replay(options.replay_rank, options.muted);
+    } else {
+        status = rerador::run(options.muted);
     }
-    if (options.replay_rank != 0) {
-        return rerador::show_best_replay(options.replay_rank, options.muted);
-    }
-    return rerador::run(options.muted);
+    rerador::end_as_signalled();  // a game ended by a signal dies of it, once all is saved
+    return status;
 }
 END_OF_MAIN()

@@ -33,7 +33,7 @@ best::Ending ending_of(TickResult result)
         case TickResult::victory_leave:
             return best::Ending::victory_screen;
         default:
-            return close_requested ? best::Ending::window_closed : best::Ending::escape;
+            return closed_in_play ? best::Ending::window_closed : best::Ending::escape;
     }
 }
 

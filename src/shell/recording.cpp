@@ -119,7 +119,7 @@ void start_recording()
 const replay::Replay& finish_recording(TickResult result)
 {
     saved.restore();
-    return recorder->finish(score, nb_fps_cycles, ending_of(result, close_requested));
+    return recorder->finish(score, nb_fps_cycles, ending_of(result, closed_in_play));
 }
 
 void start_playback(const replay::Replay& recording, bool (*stop_requested)())

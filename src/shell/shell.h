@@ -32,6 +32,10 @@ int run(bool muted = false, const replay::Replay* shown = nullptr);
 int game(const replay::Replay* shown = nullptr);
 // The catch-up loop of one game, until a tick reports an end; returns that result.
 TickResult play();
+// Whether the last play() ended because the window was closed (or a signal
+// asked the game to end) while the game was in play; a close that comes
+// after the game's own end leaves it as it ended.
+extern bool closed_in_play;
 // One logic tick: its keys read into tick_input, the world step, then the
 // keyboard commands unless the step ended the game.
 TickResult main_loop();

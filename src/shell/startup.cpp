@@ -8,6 +8,7 @@
 #include "best_replays.h"
 #include "command_line.h"
 #include "display.h"
+#include "end_signals.h"
 #include "game.h"
 #include "record_game.h"
 #include "recording.h"
@@ -119,7 +120,7 @@ int play_filled_world(const replay::Replay* shown)
         best_shown = BestShown{};  // a replay is not a new game among the best
         const PlaybackOutcome outcome = finish_playback(result);
         end_screen_note = outcome.stopped ? REPLAY_STOPPED_NOTE : REPLAY_NOTE;
-        if (!outcome.stopped && !close_requested && !outcome.matches(*shown)) {
+        if (!outcome.stopped && !closed_in_play && !outcome.matches(*shown)) {
             std::fprintf(stderr,
                          "rerador: the replay did not come to its recorded end (score %d, "
                          "recorded %d)\n",
@@ -136,7 +137,7 @@ int play_filled_world(const replay::Replay* shown)
         }
     }
 
-    if (!close_requested) {  // a closed window leaves at once, with no end screen
+    if (!close_requested) {  // a closed window or a signal leaves at once, with no end screen
         if (result == TickResult::defeat) {
             defeat_screen();
         } else {
@@ -164,6 +165,7 @@ int run(bool muted, const replay::Replay* shown)
 {
     with_sound = true;
     start_muted = muted;
+    const EndSignalsHeld held_until_caught;
     // Without a display the library cannot start, and any further call would crash.
     if (allegro_init() != 0) {
         return fail(
@@ -188,6 +190,9 @@ int run(bool muted, const replay::Replay* shown)
     }
     set_window_title(WINDOW_TITLE);
     set_close_button_callback(on_close_button);
+    // The library has installed its own handlers by now; the game's replace
+    // them for the three signals that ask a program to end.
+    catch_end_signals();
 
     vscreen = create_bitmap(SCREEN_WIDTH, SCREEN_HEIGHT);
     if (vscreen == nullptr) {

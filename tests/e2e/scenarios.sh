@@ -525,8 +525,12 @@ scenario_best_games() {
     played=$(read_number "best$game" 200 300 "Left game after %i seconds. You made 0 points." 0 60)
     seconds_played+=("$played")
     expect_text "best$game" 400 330 "Best score: 0" centre
-    if [ "$game" = 1 ]; then place="New best!"; else place="Place 2 among the best games."; fi
-    expect_text "best$game" 400 340 "$place" centre
+    # A game without a point heads the empty table, but is not cheered for it.
+    if [ "$game" = 1 ]; then
+      hides_text "best$game" 400 340 "New best!" centre || fail "a game of 0 points is called a new best"
+    else
+      expect_text "best$game" 400 340 "Place 2 among the best games." centre
+    fi
     ! prompt_shown "best$game" || fail "the prompt shows during the five seconds"
     sleep_until $((shown_ms + 5000))
     await "prompt$game" prompt_shown "prompt$game"
@@ -553,4 +557,118 @@ scenario_best_games() {
     [[ ${lines[$row]} =~ ^\ +$row\ +0\ +${seconds_played[$((row - 1))]}\ +left\ +[0-9]{4}-[0-9]{2}-[0-9]{2}\ [0-9]{2}:[0-9]{2}$ ]] ||
       fail "row $row: \"${lines[$row]}\", expected game $row with ${seconds_played[$((row - 1))]} s"
   done
+}
+
+# The moment of a game at which signal_game sends its signal: the game is
+# brought there first.
+bring_to_moment() {
+  case $1 in
+    play) sleep 0.5 ;;
+    pause)
+      press 0.3 p
+      await box shows_text box 400 200 "GAME PAUSED" centre
+      ;;
+    sound_keys)
+      # M and B write the sound settings: the signal comes while they are held.
+      press 0.05 m
+      bounded xdotool keydown b
+      ;;
+    after_escape) bounded xdotool keydown Escape ;;
+    end_screen)
+      press Escape
+      wait_for_line "Bringing gameover screen." "$SHOW_WITHIN"
+      sleep 0.4
+      ;;
+    end_prompt)
+      press Escape
+      wait_for_line "Bringing gameover screen." "$SHOW_WITHIN"
+      sleep 5.5
+      ;;
+    defeat_screen)
+      wait_for_line "Bringing gameover screen." 90
+      sleep 0.4
+      ;;
+    twice) sleep 0.5 ;;
+  esac
+}
+
+# How the table must name a game signalled at MOMENT: closed while it was in
+# play, else as it ended; right after Escape, either, by who came first.
+ending_after() {
+  case $1 in
+    play | pause | sound_keys | twice) echo window-closed ;;
+    after_escape) echo "escape|window-closed" ;;
+    defeat_screen) echo defeat ;;
+    *) echo escape ;;
+  esac
+}
+
+# One game brought to MOMENT and sent SIGNAL (a name, TERM...).
+signal_game() {
+  local moment=$1 signal=$2 number status
+  number=$(kill -l "$signal")
+  rm -rf "$work/home/.local/share" "$work/config"
+  start_game
+  wait_window
+  bring_to_moment "$moment"
+  kill -s "$signal" "$game_pid"
+  [ "$moment" != twice ] || kill -s INT "$game_pid" 2>/dev/null || true
+  wait_game_end "$SHOW_WITHIN" || fail "$signal at $moment: still running $SHOW_WITHIN s later"
+  bounded xdotool keyup Escape b
+  status=$game_status
+  echo "$signal $moment $status" >>"$work/signal-statuses"
+  [ "$status" != 134 ] || fail "$signal at $moment: aborted (134): $(game_stderr)"
+  if [ "$moment" = twice ]; then
+    # The first signal's status, or the second's when it cut the closing short.
+    [ "$status" = $((128 + number)) ] || [ "$status" = $((128 + $(kill -l INT))) ] ||
+      fail "$signal then INT during play: exit status $status"
+  else
+    [ "$status" = $((128 + number)) ] || fail "$signal at $moment: exit status $status: $(game_stderr)"
+  fi
+
+  local scores
+  scores=$(env HOME="$work/home" XDG_DATA_HOME="$work/home/.local/share" \
+    timeout 10 "$RERADOR_GAME" --scores 2>&1) || fail "$signal at $moment: --scores: $scores"
+  # Cut short by a second signal, a write may leave its new file beside the
+  # old one (the next game removes it), never a damaged file.
+  local left_behind=(-name '*.new-*' -o -name '*.damaged-*')
+  [ "$moment" != twice ] || left_behind=(-name '*.damaged-*')
+  [ -z "$(find "$work/home" "$work/config" "${left_behind[@]}" 2>/dev/null)" ] ||
+    fail "$signal at $moment: left behind: $(find "$work/home" "$work/config" "${left_behind[@]}")"
+  [ "$moment" != twice ] || return 0
+
+  local table="$work/home/.local/share/rerador/best-games.txt" line id ending replay
+  line=$(sed -n 2p "$table" 2>/dev/null)
+  [ -n "$line" ] || fail "$signal at $moment: the game is not among the best games"
+  ending=$(echo "$line" | cut -d' ' -f3)
+  id=$(echo "$line" | cut -d' ' -f6)
+  [[ $ending =~ ^($(ending_after "$moment"))$ ]] ||
+    fail "$signal at $moment: recorded as $ending, not $(ending_after "$moment")"
+  replay="$work/home/.local/share/rerador/replays/$id.replay"
+  [ -f "$replay" ] || fail "$signal at $moment: no replay $id"
+  "$RERADOR_HEADLESS" --data "$RERADOR_DATA" --replay "$replay" >"$work/headless.txt" 2>&1 ||
+    fail "$signal at $moment: the replay does not verify: $(tail -n 3 "$work/headless.txt")"
+}
+
+# SIGTERM, SIGINT and SIGHUP end the game as the close button does, at every
+# moment: the game is recorded (as closed while it was in play), its replay
+# verifies, nothing is left behind, and the status is 128 + the signal's
+# number, never an abort. E2E_SIGNAL_ROUNDS repeats the whole run; each round
+# sends one of the three on the defeat screen, which takes a whole game.
+scenario_signals() {
+  : "${RERADOR_HEADLESS:?path of the headless driver}"
+  start_x
+  local round signal moment signals=(TERM INT HUP)
+  for round in $(seq "${E2E_SIGNAL_ROUNDS:-1}"); do
+    for signal in "${signals[@]}"; do
+      for moment in play pause sound_keys after_escape end_screen end_prompt twice; do
+        note "round $round: SIG$signal at $moment"
+        signal_game "$moment" "$signal"
+      done
+    done
+    signal=${signals[$(((round - 1) % 3))]}
+    note "round $round: SIG$signal on the defeat screen"
+    signal_game defeat_screen "$signal"
+  done
+  note "exit statuses (signal, moment, status):"$'\n'"$(sort "$work/signal-statuses" | uniq -c)"
 }
