@@ -43,6 +43,18 @@ inline std::string read_file(const std::string& path)
 }
 
 // A fresh folder of its own under the system's temporary folder.
+// The id of a process that has ended (until the system hands it out again).
+inline pid_t ended_process_id()
+{
+    const pid_t child = fork();
+    if (child == 0) {
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return child;
+}
+
 inline std::string make_temp_dir()
 {
     std::string pattern = "/tmp/rerador-test-XXXXXX";

@@ -18,10 +18,10 @@ bool ends_with(const std::string& text, const std::string& tail)
 
 // The recordings in FOLDER, oldest first: their names start with the date
 // and time the game ended, so the name's order is their age.
-std::vector<std::string> recordings_in(const std::string& folder)
+std::vector<std::string> recordings_in(const store::Folder& folder)
 {
     std::vector<std::string> names;
-    for (const std::string& name : store::names_in(folder)) {
+    for (const std::string& name : folder.names()) {
         if (ends_with(name, REPLAY_SUFFIX)) {
             names.push_back(name);
         }
@@ -30,7 +30,8 @@ std::vector<std::string> recordings_in(const std::string& folder)
     return names;
 }
 
-void prune(const std::string& folder, const std::vector<std::string>& keep)
+// Only through the folder's own handle: nothing outside it is ever removed.
+void prune(const store::Folder& folder, const std::vector<std::string>& keep)
 {
     std::vector<std::string> prunable;
     for (const std::string& name : recordings_in(folder)) {
@@ -40,7 +41,7 @@ void prune(const std::string& folder, const std::vector<std::string>& keep)
         }
     }
     for (std::size_t i = 0; i + KEPT_REPLAYS < prunable.size(); ++i) {
-        store::file_calls.unlink((folder + "/" + prunable[i]).c_str());
+        folder.remove(prunable[i]);
     }
 }
 
@@ -87,12 +88,20 @@ std::string save(const std::string& folder, const std::string& name, const Repla
     if (!store::make_folders(folder, error)) {
         return "";
     }
-    const std::string path = folder + "/" + name + REPLAY_SUFFIX;
-    if (!write(path, replay, error)) {
+    // Opened once, and never through a symlink in its place: the recording
+    // is written, and the old ones pruned, in this folder and no other.
+    const store::Folder replays(folder);
+    if (!replays.is_open()) {
+        error = replays.error();
         return "";
     }
-    prune(folder, keep);
-    return path;
+    replays.remove_leftovers(REPLAY_SUFFIX);
+    const std::string file = name + REPLAY_SUFFIX;
+    if (!replays.write_atomically(file, encode(replay), error)) {
+        return "";
+    }
+    prune(replays, keep);
+    return folder + "/" + file;
 }
 
 }  // namespace rerador::replay

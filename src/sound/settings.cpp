@@ -122,6 +122,7 @@ void save_settings(const Settings& s)
         return;
     }
     const std::string folder = store::config_folder();
+    store::remove_leftovers(path);  // of games killed while saving them
     if (!store::make_folders(folder, error) ||
         !store::write_file_atomically(path, format_settings(s), error)) {
         std::fprintf(stderr, "rerador: cannot save the sound settings to %s (%s)\n", path.c_str(),

@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -25,6 +26,11 @@ const FileCalls posix_file_calls = {
     ::unlink,
     ::mkdir,
     ::flock,
+    [](int dir, const char* path, int flags, mode_t mode) {
+        return ::openat(dir, path, flags, mode);
+    },
+    ::renameat,
+    ::unlinkat,
 };
 FileCalls file_calls = posix_file_calls;
 
@@ -73,6 +79,19 @@ int open_retrying(const char* path, int flags, mode_t mode)
     return fd;
 }
 
+int open_at_retrying(int dir, const char* name, int flags, mode_t mode)
+{
+    int fd;
+    do {
+        fd = file_calls.openat(dir, name, flags, mode);
+    } while (fd < 0 && errno == EINTR);
+    return fd;
+}
+
+// Every file the game writes is made new, never through a symlink someone
+// put in its place.
+constexpr int NEW_FILE_FLAGS = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
+
 // Writes all of CONTENTS, going on after short writes.
 bool write_all(int fd, const std::string& contents)
 {
@@ -119,6 +138,66 @@ std::string temporary_name(const std::string& path)
     ++counter;
     return path + temporary_mark + std::to_string(static_cast<long>(::getpid())) + "-" +
            std::to_string(counter);
+}
+
+// Whether NAME is a new file that a writer of TARGET left (TARGET.new-PID-N)
+// and that writer is gone: a process that still runs may be writing it.
+bool is_leftover_of_gone_writer(const std::string& name, const std::string& target)
+{
+    const std::string prefix = target + temporary_mark;
+    if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) {
+        return false;
+    }
+    const std::string rest = name.substr(prefix.size());
+    const std::size_t dash = rest.find('-');
+    constexpr std::size_t MOST_PID_DIGITS = 9;
+    if (dash == 0 || dash == std::string::npos || dash > MOST_PID_DIGITS ||
+        rest.find_first_not_of("0123456789") != dash ||
+        rest.find_first_not_of("0123456789", dash + 1) != std::string::npos ||
+        dash + 1 == rest.size()) {
+        return false;
+    }
+    const auto pid = static_cast<pid_t>(std::stol(rest.substr(0, dash)));
+    return pid > 0 && ::kill(pid, 0) != 0 && errno == ESRCH;
+}
+
+// Writes CONTENTS to the new file TEMPORARY and renames it over TARGET, both
+// names taken in the folder DIR (AT_FDCWD: as paths); SHOWN names TARGET in
+// the error. On a failure the new file is removed and TARGET untouched.
+bool write_and_rename(int dir, const std::string& temporary, const std::string& target,
+                      const std::string& shown_temporary, const std::string& shown,
+                      const std::string& contents, std::string& error)
+{
+    const int fd = open_at_retrying(dir, temporary.c_str(), NEW_FILE_FLAGS, file_mode);
+    if (fd < 0) {
+        error = describe("create", shown_temporary, errno) + "; " + shown + " is unchanged";
+        return false;
+    }
+    // Written, flushed, closed and renamed, or the first step that failed.
+    const char* failed_step = nullptr;
+    int failure = 0;
+    if (!write_all(fd, contents)) {
+        failed_step = "write";
+        failure = errno;
+    } else if (file_calls.fsync(fd) != 0) {
+        failed_step = "flush";
+        failure = errno;
+    }
+    if (file_calls.close(fd) != 0 && failed_step == nullptr) {
+        failed_step = "close";
+        failure = errno;
+    }
+    if (failed_step == nullptr &&
+        file_calls.renameat(dir, temporary.c_str(), dir, target.c_str()) != 0) {
+        failed_step = "rename";
+        failure = errno;
+    }
+    if (failed_step != nullptr) {
+        error = describe(failed_step, shown_temporary, failure) + "; " + shown + " is unchanged";
+        file_calls.unlinkat(dir, temporary.c_str(), 0);
+        return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -222,33 +301,7 @@ ReadResult read_file(const std::string& path, std::size_t limit, std::string& co
 bool write_file_atomically(const std::string& path, const std::string& contents, std::string& error)
 {
     const std::string temporary = temporary_name(path);
-    const int fd =
-        open_retrying(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, file_mode);
-    if (fd < 0) {
-        error = describe("create", temporary, errno) + "; " + path + " is unchanged";
-        return false;
-    }
-    // Written, flushed, closed and renamed, or the first step that failed.
-    const char* failed_step = nullptr;
-    int failure = 0;
-    if (!write_all(fd, contents)) {
-        failed_step = "write";
-        failure = errno;
-    } else if (file_calls.fsync(fd) != 0) {
-        failed_step = "flush";
-        failure = errno;
-    }
-    if (file_calls.close(fd) != 0 && failed_step == nullptr) {
-        failed_step = "close";
-        failure = errno;
-    }
-    if (failed_step == nullptr && file_calls.rename(temporary.c_str(), path.c_str()) != 0) {
-        failed_step = "rename";
-        failure = errno;
-    }
-    if (failed_step != nullptr) {
-        error = describe(failed_step, temporary, failure) + "; " + path + " is unchanged";
-        file_calls.unlink(temporary.c_str());
+    if (!write_and_rename(AT_FDCWD, temporary, path, temporary, path, contents, error)) {
         return false;
     }
     if (!flush_folder(folder_of(path), error)) {
@@ -278,9 +331,9 @@ std::vector<std::string> names_in(const std::string& folder)
 void remove_leftovers(const std::string& path)
 {
     const std::string dir = folder_of(path);
-    const std::string prefix = path.substr(path.rfind('/') + 1) + temporary_mark;
+    const std::string target = path.substr(path.rfind('/') + 1);
     for (const std::string& name : names_in(dir)) {
-        if (name.compare(0, prefix.size(), prefix) == 0) {
+        if (is_leftover_of_gone_writer(name, target)) {
             file_calls.unlink((dir + "/" + name).c_str());
         }
     }
@@ -294,8 +347,7 @@ std::string move_aside(const std::string& path, std::string& error)
     constexpr int most_tries = 1000;
     for (int n = 1; n <= most_tries; ++n) {
         const std::string aside = n == 1 ? base : base + "-" + std::to_string(n);
-        const int fd =
-            open_retrying(aside.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, file_mode);
+        const int fd = open_retrying(aside.c_str(), NEW_FILE_FLAGS, file_mode);
         if (fd < 0 && errno == EEXIST) {
             continue;
         }
@@ -317,7 +369,9 @@ std::string move_aside(const std::string& path, std::string& error)
 
 FileLock::FileLock(const std::string& lock_path, int wait_ms)
 {
-    fd_ = open_retrying(lock_path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, file_mode);
+    // Never through a symlink: a link left in the lock's place must not make
+    // the game create or open whatever it points to.
+    fd_ = open_retrying(lock_path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, file_mode);
     if (fd_ < 0) {
         error_ = describe("open the lock file", lock_path, errno);
         return;
@@ -347,6 +401,83 @@ FileLock::~FileLock()
     // Closing the descriptor releases the lock.
     if (fd_ >= 0) {
         file_calls.close(fd_);
+    }
+}
+
+Folder::Folder(const std::string& path) : path_(path)
+{
+    fd_ = open_retrying(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC, 0);
+    if (fd_ < 0) {
+        error_ = errno == ELOOP || errno == ENOTDIR
+                     ? path + " is not a folder of its own (a symlink or a file is in its place)"
+                     : describe("open the folder", path, errno);
+    }
+}
+
+Folder::~Folder()
+{
+    if (fd_ >= 0) {
+        file_calls.close(fd_);
+    }
+}
+
+std::vector<std::string> Folder::names() const
+{
+    std::vector<std::string> names;
+    // The listing reads through its own descriptor of the same folder.
+    const int listed =
+        fd_ < 0 ? -1 : open_at_retrying(fd_, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
+    DIR* listing = listed < 0 ? nullptr : fdopendir(listed);
+    if (listing == nullptr) {
+        if (listed >= 0) {
+            file_calls.close(listed);
+        }
+        return names;
+    }
+    while (const dirent* entry = readdir(listing)) {
+        const std::string name = entry->d_name;
+        if (name != "." && name != "..") {
+            names.push_back(name);
+        }
+    }
+    closedir(listing);
+    return names;
+}
+
+bool Folder::write_atomically(const std::string& name, const std::string& contents,
+                              std::string& error) const
+{
+    const std::string shown = path_ + "/" + name;
+    if (fd_ < 0) {
+        error = error_ + "; " + shown + " is not written";
+        return false;
+    }
+    const std::string temporary = temporary_name(name);
+    if (!write_and_rename(fd_, temporary, name, path_ + "/" + temporary, shown, contents, error)) {
+        return false;
+    }
+    if (file_calls.fsync(fd_) != 0) {
+        error = describe("flush the folder", path_, errno) + "; " + shown +
+                " holds the new contents, but a power loss may bring back the old";
+        return false;
+    }
+    return true;
+}
+
+bool Folder::remove(const std::string& name) const
+{
+    return fd_ >= 0 && name.find('/') == std::string::npos && name != "." && name != ".." &&
+           file_calls.unlinkat(fd_, name.c_str(), 0) == 0;
+}
+
+void Folder::remove_leftovers(const std::string& suffix) const
+{
+    for (const std::string& name : names()) {
+        const std::size_t mark = name.find(std::string(suffix) + temporary_mark);
+        if (mark != std::string::npos &&
+            is_leftover_of_gone_writer(name, name.substr(0, mark + suffix.size()))) {
+            remove(name);
+        }
     }
 }
 

@@ -42,8 +42,8 @@ bool write_file_atomically(const std::string& path, const std::string& contents,
 // when it cannot be listed.
 std::vector<std::string> names_in(const std::string& folder);
 
-// Removes the new files that writers of PATH killed mid-write left beside it.
-// Call it only while holding the lock that every writer of PATH takes.
+// Removes the new files (PATH.new-PID-N) that writers of PATH killed
+// mid-write left beside it; never one whose writer still runs.
 void remove_leftovers(const std::string& path);
 
 // Moves a damaged file aside under a name that never overwrites anything:
@@ -76,6 +76,40 @@ private:
     std::string error_;
 };
 
+// A folder opened once, refused when a symlink stands in its place, whose
+// files are listed, written and removed through that one handle: moving or
+// replacing the path meanwhile cannot turn them onto another folder.
+class Folder {
+public:
+    explicit Folder(const std::string& path);
+    ~Folder();
+    Folder(const Folder&) = delete;
+    Folder& operator=(const Folder&) = delete;
+    bool is_open() const
+    {
+        return fd_ >= 0;
+    }
+    // One line: why the folder could not be opened.
+    const std::string& error() const
+    {
+        return error_;
+    }
+    std::vector<std::string> names() const;
+    // As write_file_atomically, for NAME inside the folder.
+    bool write_atomically(const std::string& name, const std::string& contents,
+                          std::string& error) const;
+    // Removes the file NAME of this folder (a plain name, no path).
+    bool remove(const std::string& name) const;
+    // Removes the new files that killed writers of any NAME ending in SUFFIX
+    // left (NAME.new-PID-N); never one whose writer still runs.
+    void remove_leftovers(const std::string& suffix) const;
+
+private:
+    std::string path_;
+    int fd_ = -1;
+    std::string error_;
+};
+
 // Every system call the module makes, so that a test can make any step fail.
 // A folder is flushed through `fsync` on a descriptor opened with O_DIRECTORY.
 struct FileCalls {
@@ -88,6 +122,9 @@ struct FileCalls {
     int (*unlink)(const char* path);
     int (*mkdir)(const char* path, mode_t mode);
     int (*flock)(int fd, int operation);
+    int (*openat)(int dir, const char* path, int flags, mode_t mode);
+    int (*renameat)(int from_dir, const char* from, int to_dir, const char* to);
+    int (*unlinkat)(int dir, const char* path, int flags);
 };
 extern const FileCalls posix_file_calls;
 extern FileCalls file_calls;

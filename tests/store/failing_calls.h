@@ -51,19 +51,32 @@ inline bool is_folder(int fd)
     return fstat(fd, &info) == 0 && S_ISDIR(info.st_mode);
 }
 
+// A new file's creation, or a folder opened to be flushed.
+inline bool refuses_open(int flags)
+{
+    const bool exclusive = (flags & O_EXCL) != 0;
+    const bool folder = (flags & O_DIRECTORY) != 0;
+    return (failing == Step::create && exclusive) || (failing == Step::folder_open && folder);
+}
+
 inline void install(Step step)
 {
     using rerador::store::file_calls;
     using rerador::store::posix_file_calls;
     failing = step;
     file_calls.open = [](const char* path, int flags, mode_t mode) {
-        const bool exclusive = (flags & O_EXCL) != 0;
-        const bool folder = (flags & O_DIRECTORY) != 0;
-        if ((failing == Step::create && exclusive) || (failing == Step::folder_open && folder)) {
+        if (refuses_open(flags)) {
             errno = EACCES;
             return -1;
         }
         return posix_file_calls.open(path, flags, mode);
+    };
+    file_calls.openat = [](int dir, const char* path, int flags, mode_t mode) {
+        if (refuses_open(flags)) {
+            errno = EACCES;
+            return -1;
+        }
+        return posix_file_calls.openat(dir, path, flags, mode);
     };
     file_calls.write = [](int fd, const void* buffer, size_t size) -> ssize_t {
         if (failing == Step::write) {
@@ -99,6 +112,13 @@ inline void install(Step step)
             return -1;
         }
         return posix_file_calls.rename(from, to);
+    };
+    file_calls.renameat = [](int from_dir, const char* from, int to_dir, const char* to) {
+        if (failing == Step::rename) {
+            errno = EXDEV;
+            return -1;
+        }
+        return posix_file_calls.renameat(from_dir, from, to_dir, to);
     };
 }
 

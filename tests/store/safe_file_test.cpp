@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -183,16 +184,85 @@ TEST_F(SafeFile, MovesAsideWithoutOverwritingAnything)
     EXPECT_EQ(names_in(dir_).size(), 2u);
 }
 
+// Only the new files of this file's writers that are gone: a writer that
+// still runs (here, this test) may be about to rename its file into place.
 TEST_F(SafeFile, LeftoversOfKilledWritersGoAndNothingElse)
 {
     put("kept");
-    for (const char* name : {"/table.new-41-1", "/table.new-42-7", "/other.new-41-1"}) {
+    const std::string gone = std::to_string(test_process::ended_process_id());
+    const std::string running = std::to_string(getpid());
+    const std::vector<std::string> left = {"table.new-" + gone + "-1",
+                                           "table.new-" + gone + "-7",
+                                           "table.new-" + running + "-1",
+                                           "other.new-" + gone + "-1",
+                                           "table.new-x-1",
+                                           "table.new-" + gone + "-"};
+    for (const std::string& name : left) {
         std::string error;
-        ASSERT_TRUE(write_file_atomically(dir_ + name, "left", error)) << error;
+        ASSERT_TRUE(write_file_atomically(dir_ + "/" + name, "left", error)) << error;
     }
     remove_leftovers(path_);
-    EXPECT_EQ(names_in(dir_), (std::vector<std::string>{"other.new-41-1", "table"}));
+    std::vector<std::string> stay = {"table", "table.new-" + running + "-1",
+                                     "other.new-" + gone + "-1", "table.new-x-1",
+                                     "table.new-" + gone + "-"};
+    std::sort(stay.begin(), stay.end());
+    EXPECT_EQ(names_in(dir_), stay);
     EXPECT_EQ(test_process::read_file(path_), "kept");
+}
+
+// A symlink in the lock's place, pointing nowhere, is not followed: the game
+// creates nothing where it points and says why in one line.
+TEST_F(SafeFile, TheLockNeverFollowsASymlink)
+{
+    const std::string target = dir_ + "/elsewhere";
+    ASSERT_EQ(symlink(target.c_str(), (dir_ + "/lock").c_str()), 0);
+    FileLock lock(dir_ + "/lock", 0);
+    EXPECT_FALSE(lock.held());
+    EXPECT_TRUE(one_line(lock.error())) << lock.error();
+    EXPECT_NE(access(target.c_str(), F_OK), 0) << "the symlink's target was created";
+}
+
+// A folder handle refuses a symlink in the folder's place, writes and
+// removes only inside the folder it opened, and keeps the whole-or-nothing
+// write through every failing step.
+TEST_F(SafeFile, AFolderHandleStaysInItsFolder)
+{
+    const std::string outside = dir_ + "/outside";
+    ASSERT_EQ(mkdir(outside.c_str(), 0700), 0);
+    ASSERT_EQ(symlink(outside.c_str(), (dir_ + "/linked").c_str()), 0);
+    const Folder linked(dir_ + "/linked");
+    EXPECT_FALSE(linked.is_open());
+    EXPECT_TRUE(one_line(linked.error())) << linked.error();
+    std::string error;
+    EXPECT_FALSE(linked.write_atomically("a", "x", error));
+    EXPECT_TRUE(names_in(outside).empty());
+
+    const std::string inside = dir_ + "/inside";
+    ASSERT_EQ(mkdir(inside.c_str(), 0700), 0);
+    const Folder folder(inside);
+    ASSERT_TRUE(folder.is_open()) << folder.error();
+    ASSERT_TRUE(write_file_atomically(outside + "/victim", "theirs", error)) << error;
+    for (const char* name : {"../outside/victim", "..", "."}) {
+        EXPECT_FALSE(folder.remove(name)) << name;
+    }
+    EXPECT_EQ(names_in(outside), std::vector<std::string>{"victim"});
+
+    for (const failing_calls::Failure& c : failing_calls::FAILURES) {
+        // The folder is open already: only its flush can still fail.
+        const bool written = c.step == failing_calls::Step::folder_open;
+        const char* const left = written || c.after_rename ? "new" : "old";
+        file_calls = posix_file_calls;
+        ASSERT_TRUE(folder.write_atomically("table", "old", error)) << error;
+        failing_calls::install(c.step);
+        EXPECT_EQ(folder.write_atomically("table", "new", error), written) << c.name;
+        file_calls = posix_file_calls;
+        if (!written) {
+            EXPECT_TRUE(one_line(error)) << c.name << ": " << error;
+            EXPECT_NE(error.find(inside + "/table"), std::string::npos) << c.name << ": " << error;
+        }
+        EXPECT_EQ(test_process::read_file(inside + "/table"), left) << c.name;
+        EXPECT_EQ(folder.names(), std::vector<std::string>{"table"}) << c.name;
+    }
 }
 
 TEST_F(SafeFile, ALockIsHeldByOneHolderAtATime)
