@@ -61,6 +61,44 @@ bool read_fmt(const std::string& b, std::size_t at, std::uint32_t size, WavForma
     return true;
 }
 
+struct Seen {
+    bool fmt = false;
+    bool data = false;
+};
+
+// The chunk of SIZE bytes whose body starts at AT (its header just before):
+// the format or the samples, each at most once and in that order; any other
+// chunk is passed over.
+bool read_chunk(const std::string& b, std::size_t at, std::uint32_t size, Seen& seen, WavFormat& f,
+                std::string& error)
+{
+    const std::string id = b.substr(at - CHUNK_HEADER, 4);
+    if (id == "fmt ") {
+        if (seen.fmt) {
+            return fail(error, "it has a second format chunk");
+        }
+        seen.fmt = true;
+        return read_fmt(b, at, size, f, error);
+    }
+    if (id != "data") {
+        return true;
+    }
+    if (seen.data) {
+        return fail(error, "it has a second data chunk");
+    }
+    if (!seen.fmt) {
+        return fail(error, "its samples come before their format");
+    }
+    const std::size_t frame = static_cast<std::size_t>(f.channels * f.bits / 8);
+    if (size == 0 || size % frame != 0) {
+        return fail(error, "it holds no whole samples");
+    }
+    f.frames = size / frame;
+    f.data_at = at;
+    seen.data = true;
+    return true;
+}
+
 }  // namespace
 
 bool check_wav(const std::string& b, WavFormat& f, std::string& error)
@@ -82,38 +120,16 @@ bool check_wav(const std::string& b, WavFormat& f, std::string& error)
     // Every chunk is walked to the RIFF's end, so that nothing after the
     // samples can change what they are.
     const std::size_t end = CHUNK_HEADER + riff_size;
-    bool have_fmt = false;
-    bool have_data = false;
+    Seen seen;
     std::size_t at = RIFF_HEADER;
     while (end - at >= CHUNK_HEADER) {
-        const std::string id = b.substr(at, 4);
         const std::uint32_t size = le(b, at + 4, 4);
         at += CHUNK_HEADER;
         if (size > end - at) {
             return fail(error, "a chunk runs past the end of the file");
         }
-        if (id == "fmt ") {
-            if (have_fmt) {
-                return fail(error, "it has a second format chunk");
-            }
-            if (!read_fmt(b, at, size, f, error)) {
-                return false;
-            }
-            have_fmt = true;
-        } else if (id == "data") {
-            if (have_data) {
-                return fail(error, "it has a second data chunk");
-            }
-            if (!have_fmt) {
-                return fail(error, "its samples come before their format");
-            }
-            const std::size_t frame = static_cast<std::size_t>(f.channels * f.bits / 8);
-            if (size == 0 || size % frame != 0) {
-                return fail(error, "it holds no whole samples");
-            }
-            f.frames = size / frame;
-            f.data_at = at;
-            have_data = true;
+        if (!read_chunk(b, at, size, seen, f, error)) {
+            return false;
         }
         // An odd-sized chunk is followed by a pad byte; the last chunk's may
         // be missing.
@@ -125,7 +141,7 @@ bool check_wav(const std::string& b, WavFormat& f, std::string& error)
     if (at != end) {
         return fail(error, "it ends inside a chunk header");
     }
-    if (!have_data) {
+    if (!seen.data) {
         return fail(error, "it holds no samples");
     }
     return true;
