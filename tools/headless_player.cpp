@@ -36,10 +36,10 @@
 #include "bot.h"
 #include "bot_game.h"
 #include "display.h"
-#include "sound/sound.h"
 #include "headless.h"
 #include "recording.h"
 #include "replay/replay_store.h"
+#include "sound/sound.h"
 #include "tuning.h"
 #include "world.h"
 
@@ -221,6 +221,11 @@ bool report_playback(const replay::Replay& recording, TickResult result)
                 recording.seconds, recording.ticks, replay::ending_name(recording.ending));
     if (outcome.matches(recording)) {
         return true;
+    }
+    if (!outcome.refused.empty()) {
+        std::fprintf(stderr, "rerador-headless: the replay is refused: %s\n",
+                     outcome.refused.c_str());
+        return false;
     }
     std::fprintf(stderr, "rerador-headless: the replay did not come to the recorded end%s\n",
                  outcome.diverged ? " (the game took another course)" : "");
