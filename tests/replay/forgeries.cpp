@@ -128,8 +128,8 @@ std::vector<Forgery> forge(const std::string& recording, std::string& error)
     if (!decode(recording, good, error) || !Parts::split(recording, parts)) {
         return {};
     }
-    if (good.clock.empty() || good.second_ticks.empty()) {
-        error = "the recording has no clock readings or no seconds to forge";
+    if (good.second_ticks.empty()) {
+        error = "the recording counted no second";
         return {};
     }
     std::vector<Forgery> out;
@@ -164,29 +164,6 @@ std::vector<Forgery> forge(const std::string& recording, std::string& error)
         for (std::uint32_t& t : r.second_ticks) {
             t = std::min(t + SHIFT, r.ticks);
         }
-    });
-
-    // The clock: 1970, backwards, a jump during play, stopped halfway, or a date after it.
-    semantic("clock-zeroed", "before the game's date", [](Replay& r) {
-        r.clock = readings_changed(r, [](const auto&, std::size_t) { return std::int64_t{0}; });
-    });
-    semantic("clock-reversed", "the clock goes back", [](Replay& r) {
-        r.clock =
-            readings_changed(r, [](const auto& v, std::size_t i) { return v[v.size() - 1 - i]; });
-    });
-    semantic("clock-jumping", "the clock runs ahead of its ticks", [](Replay& r) {
-        r.clock = readings_changed(r, [](const auto& v, std::size_t i) {
-            return v[i] + (i >= v.size() / 2 ? FAR_JUMP : 0);
-        });
-    });
-    semantic("clock-frozen", "the clock runs behind its ticks", [](Replay& r) {
-        r.clock = readings_changed(
-            r, [](const auto& v, std::size_t i) { return v[std::min(i, v.size() / 2)]; });
-    });
-    semantic("date-after-the-clock", "before the game's date", [](Replay& r) {
-        std::int64_t start = 0;
-        date_seconds(r.date, start);
-        r.date = date_text(start + DAY);
     });
 
     // Numbers in the data longer than they are written.
@@ -258,6 +235,33 @@ std::vector<Forgery> forge(const std::string& recording, std::string& error)
                 p.lines.front() = "rerador replay \x1b]0;owned\x07\x1b[2J";
                 return false;
             });
+
+    // The clock (a game that reached the cannon's unlock): 1970, backwards, a
+    // jump during play, stopped halfway, or a date after it.
+    if (good.clock.empty()) {
+        return out;
+    }
+    semantic("clock-zeroed", "before the game's date", [](Replay& r) {
+        r.clock = readings_changed(r, [](const auto&, std::size_t) { return std::int64_t{0}; });
+    });
+    semantic("clock-reversed", "the clock goes back", [](Replay& r) {
+        r.clock =
+            readings_changed(r, [](const auto& v, std::size_t i) { return v[v.size() - 1 - i]; });
+    });
+    semantic("clock-jumping", "the clock runs ahead of its ticks", [](Replay& r) {
+        r.clock = readings_changed(r, [](const auto& v, std::size_t i) {
+            return v[i] + (i >= v.size() / 2 ? FAR_JUMP : 0);
+        });
+    });
+    semantic("clock-frozen", "the clock runs behind its ticks", [](Replay& r) {
+        r.clock = readings_changed(
+            r, [](const auto& v, std::size_t i) { return v[std::min(i, v.size() / 2)]; });
+    });
+    semantic("date-after-the-clock", "before the game's date", [](Replay& r) {
+        std::int64_t start = 0;
+        date_seconds(r.date, start);
+        r.date = date_text(start + DAY);
+    });
     return out;
 }
 

@@ -17,9 +17,9 @@ struct Forgery {
     std::string reason;  // part of the one line that refuses it
 };
 
-// The forgeries of `recording` (a real game's file that reached the cannon's
-// unlock, so that it has clock readings); empty with `error` set when it
-// cannot be read or has no readings.
+// The forgeries of `recording`, a real game's file that counted seconds; of
+// the clock's readings too when it reached the cannon's unlock. Empty with
+// `error` set when it cannot be read or counted no second.
 std::vector<Forgery> forge(const std::string& recording, std::string& error);
 
 }  // namespace rerador::replay
