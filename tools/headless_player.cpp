@@ -40,6 +40,7 @@
 #include "recording.h"
 #include "replay/replay_store.h"
 #include "sound/sound.h"
+#include "store/printable.h"
 #include "tuning.h"
 #include "world.h"
 
@@ -245,7 +246,8 @@ int play_one(const Options& o)
             return STATUS_BAD_SETUP;
         }
         if (!load_key_script(in, script, error)) {
-            std::fprintf(stderr, "rerador-headless: %s: %s\n", o.script.c_str(), error.c_str());
+            std::fprintf(stderr, "rerador-headless: %s: %s\n", store::printable(o.script).c_str(),
+                         store::printable(error).c_str());
             return STATUS_BAD_SETUP;
         }
     }

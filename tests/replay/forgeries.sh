@@ -54,4 +54,13 @@ while IFS=$'\t' read -r name stage reason; do
 done < "$work/forged/reasons.txt"
 [ "$cases" -gt 0 ] || fail "no forgery was written"
 
+# A key script's bytes are shown escaped in its refusal too.
+printf '3 left\n2 \033]0;owned\007\n' > "$work/escapes.keys"
+status=0
+"$tool" --data "$data" --script "$work/escapes.keys" > /dev/null 2> "$work/err.txt" || status=$?
+if [ "$status" -ne 1 ] || ! grep -qF 'unknown key "\x1b]0;owned\x07"' "$work/err.txt" ||
+    LC_ALL=C grep -q '[^ -~]' "$work/err.txt"; then
+    fail "a key script with terminal escapes: exit status $status: $(cat -v "$work/err.txt")"
+fi
+
 [ "$failures" -eq 0 ]
