@@ -11,6 +11,10 @@ namespace rerador::replay {
 namespace {
 
 constexpr std::int64_t TICKS = TICKS_PER_SECOND;  // in the seconds clock's period
+// The library's 50 Hz period is 23863 of its 1193181 timer units a second,
+// a little short of 20 ms: the ticks gain one on the seconds every 38,000
+// or so. Ticks per tick gained, rounded down.
+constexpr std::int64_t TIMER_GAIN = 38000;
 // Readings shown as dates only within the years 0 to 9999.
 constexpr std::int64_t LAST_SHOWN_SECOND = 253402300799;   // 9999-12-31T23:59:59Z
 constexpr std::int64_t FIRST_SHOWN_SECOND = -62167219200;  // 0000-01-01T00:00:00Z
@@ -66,6 +70,20 @@ bool seconds_follow_ticks(const Replay& replay, const Course& course, std::uint3
 {
     const std::vector<std::uint32_t>& ticks = replay.second_ticks;
     const std::vector<Stretch> runs = clock_runs(replay, course);
+    const std::string refusal = "its " + std::to_string(ticks.size()) +
+                                " seconds could not have been counted at the ticks it gives (" +
+                                std::to_string(replay.ticks) + " ticks)";
+    // Over the whole game: the clocks ran at least as long as its ticks took
+    // (each restart losing less than a period), and at most that long plus
+    // the ticks left due at the end; so many short runs buy nothing.
+    const auto counted = static_cast<std::int64_t>(ticks.size());
+    const auto restarts = static_cast<std::int64_t>(runs.size());
+    const std::int64_t played = replay.ticks;
+    if (TICKS * counted > played + std::int64_t{lag} + restarts + 1 ||
+        TICKS * (counted + restarts) + played / TIMER_GAIN <= played - 1) {
+        why = refusal;
+        return false;
+    }
     // A second counted in the tick of a box screen, before it opened or after
     // the clocks restarted, is recorded at the next tick either way: it may
     // belong to the run that ended or to the next. Every way of sharing them
@@ -96,9 +114,7 @@ bool seconds_follow_ticks(const Replay& replay, const Course& course, std::uint3
     if (possible[ticks.size()]) {
         return true;
     }
-    why = "its " + std::to_string(ticks.size()) +
-          " seconds could not have been counted at the ticks it gives (" +
-          std::to_string(replay.ticks) + " ticks)";
+    why = refusal;
     return false;
 }
 

@@ -22,9 +22,11 @@ namespace rerador::replay {
 
 // How far a tick may start from the moment the clocks make it due, either
 // way (a late loop, or ticks still due when a box opened and run at once
-// after it). Measured on real games in the window on a loaded machine; the
-// measurement and its margin are in docs/architecture.md.
-constexpr std::uint32_t LAG_TICKS = 150;
+// after it). Measured on real games played by the bot in the window under
+// Xvfb on a loaded 2-core machine: at most 5 ticks with a load average near
+// 20, 56 near 27, 884 near 45 (the loop then ran some 3 % slower than the
+// clocks). Thirty seconds leave a margin over the worst.
+constexpr std::uint32_t LAG_TICKS = 1500;
 
 // The seconds counted could have come from the ticks: each second of each
 // run of the clocks lies within `lag` ticks of its place, and no second is

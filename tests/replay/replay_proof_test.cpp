@@ -78,6 +78,28 @@ TEST(ReplayProof, SecondsFollowTheTicksOfEachRunOfTheClocks)
     }
 }
 
+TEST(ReplayProof, ManyRunsOfTheClocksStretchNoSeconds)
+{
+    // A box screen every 500 ticks: each run alone could hide its ten
+    // seconds within the lag, the whole game cannot.
+    Course boxes_every_500;
+    for (std::uint32_t b = 500; b < 5000; b += 500) {
+        boxes_every_500.box_ticks.push_back(b);
+    }
+    std::string why;
+    EXPECT_FALSE(seconds_follow_ticks(game(5000, {}), boxes_every_500, LAG_TICKS, why));
+    EXPECT_NE(why.find("its 0 seconds could not"), std::string::npos) << why;
+
+    // A box in every tick of 100: two seconds in each run is 200 seconds.
+    Course box_each_tick;
+    std::vector<std::uint32_t> two_each;
+    for (std::uint32_t t = 1; t < 100; ++t) {
+        box_each_tick.box_ticks.push_back(t);
+        two_each.insert(two_each.end(), {t, t});
+    }
+    EXPECT_FALSE(seconds_follow_ticks(game(100, two_each), box_each_tick, LAG_TICKS, why));
+}
+
 TEST(ReplayProof, ClockReadingsFollowTheTicksOutsideTheBoxes)
 {
     // Readings once a tick from tick 100 on, as the target takes them.
