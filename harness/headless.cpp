@@ -60,6 +60,9 @@ constexpr std::int64_t LEFT_DUMP_SPOT = 60;  // px: x in front of the left dump
 
 std::time_t headless_clock_start = 0;
 int box_count = 0;
+// The seconds counted when the last box screen let play resume, and its tick.
+std::int32_t seconds_before_box = 0;
+std::int32_t box_tick = 0;
 
 std::time_t ticking_clock()
 {
@@ -70,6 +73,8 @@ std::time_t ticking_clock()
 void answer_with_enter(std::initializer_list<int>)
 {
     ++box_count;
+    seconds_before_box = nb_fps_cycles;
+    box_tick = cyclecount;
     key[KEY_ENTER] = 1;
 }
 
@@ -307,6 +312,8 @@ void install_headless_seams(std::time_t clock_start)
 {
     headless_clock_start = clock_start;
     box_count = 0;
+    seconds_before_box = 0;
+    box_tick = 0;
     wall_clock = ticking_clock;
     wait_for_keys = answer_with_enter;
 }
@@ -337,8 +344,9 @@ TickResult run_tick(const HeldKeys& keys)
     for (int k : keys) {
         key[k] = 1;
     }
-    // No seconds clock runs here: a second is counted every 50 ticks.
-    nb_fps_cycles = cyclecount / TICKS_PER_SECOND;
+    // No seconds clock runs here: a second is counted every 50 ticks, and a
+    // box screen restarts the count as it restarts the game's clocks.
+    nb_fps_cycles = seconds_before_box + (cyclecount - box_tick) / TICKS_PER_SECOND;
     const TickResult result = main_loop();
     sound::after_tick(result);
     if (result == TickResult::go_on) {

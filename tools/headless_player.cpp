@@ -36,10 +36,11 @@
 #include "bot.h"
 #include "bot_game.h"
 #include "display.h"
-#include "sound/sound.h"
 #include "headless.h"
 #include "recording.h"
 #include "replay/replay_store.h"
+#include "sound/sound.h"
+#include "store/printable.h"
 #include "tuning.h"
 #include "world.h"
 
@@ -222,6 +223,11 @@ bool report_playback(const replay::Replay& recording, TickResult result)
     if (outcome.matches(recording)) {
         return true;
     }
+    if (!outcome.refused.empty()) {
+        std::fprintf(stderr, "rerador-headless: the replay is refused: %s\n",
+                     outcome.refused.c_str());
+        return false;
+    }
     std::fprintf(stderr, "rerador-headless: the replay did not come to the recorded end%s\n",
                  outcome.diverged ? " (the game took another course)" : "");
     return false;
@@ -240,7 +246,8 @@ int play_one(const Options& o)
             return STATUS_BAD_SETUP;
         }
         if (!load_key_script(in, script, error)) {
-            std::fprintf(stderr, "rerador-headless: %s: %s\n", o.script.c_str(), error.c_str());
+            std::fprintf(stderr, "rerador-headless: %s: %s\n", store::printable(o.script).c_str(),
+                         store::printable(error).c_str());
             return STATUS_BAD_SETUP;
         }
     }

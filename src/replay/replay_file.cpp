@@ -6,6 +6,8 @@
 #include <limits>
 #include <utility>
 
+#include "store/printable.h"
+
 namespace rerador::replay {
 
 namespace {
@@ -78,25 +80,33 @@ std::string encode_body(const Replay& r)
 
 // ---- Reading ----
 
-// Reads the body's numbers without ever going past its end.
+// Reads the body's numbers without ever going past its end. Each number is
+// taken only in the form the writer gives it: at most 64 bits, in its
+// shortest form, and no larger than the field allows.
 class Reader {
 public:
     Reader(const char* data, std::size_t size) : data_(data), size_(size) {}
 
     bool varint(std::uint64_t& value, std::uint64_t largest)
     {
+        constexpr int LAST_SHIFT = 63;  // the tenth byte holds the 64th bit alone
         value = 0;
-        for (int shift = 0; shift < 64; shift += 7) {
+        for (int shift = 0;; shift += 7) {
             if (pos_ == size_) {
-                return false;
+                return fail("cut short");
             }
             const auto byte = static_cast<unsigned char>(data_[pos_++]);
+            if (shift == LAST_SHIFT && byte > 1) {
+                return fail("a number longer than 64 bits");
+            }
             value |= static_cast<std::uint64_t>(byte & 0x7f) << shift;
             if ((byte & 0x80) == 0) {
-                return value <= largest;
+                if (byte == 0 && shift > 0) {
+                    return fail("a number not in its shortest form");
+                }
+                return value <= largest || fail("a number out of range");
             }
         }
-        return false;
     }
 
     // A count of items that take at least `bytes_each` bytes: never more
@@ -104,8 +114,11 @@ public:
     bool count(std::size_t& n, std::size_t bytes_each)
     {
         std::uint64_t value = 0;
-        if (!varint(value, (size_ - pos_) / bytes_each)) {
+        if (!varint(value, std::numeric_limits<std::uint64_t>::max())) {
             return false;
+        }
+        if (value > (size_ - pos_) / bytes_each) {
+            return fail("a count larger than the rest of the file holds");
         }
         n = static_cast<std::size_t>(value);
         return true;
@@ -116,27 +129,49 @@ public:
         return pos_ == size_;
     }
 
+    // What was wrong with the last number refused, said of `what`.
+    std::string fault(const char* what) const
+    {
+        return std::string(what) +
+               (fault_ == std::string("cut short") ? " are cut short" : " are damaged: " + fault_);
+    }
+
 private:
+    bool fail(const char* why)
+    {
+        fault_ = why;
+        return false;
+    }
+
     const char* data_;
     std::size_t size_;
     std::size_t pos_ = 0;
+    std::string fault_;
 };
 
 bool decode_body(Reader& in, Replay& r, std::string& error)
 {
     constexpr std::uint64_t U32 = std::numeric_limits<std::uint32_t>::max();
+    constexpr char INPUTS[] = "the tick inputs";
+    constexpr char CLOCK[] = "the clock readings";
+    constexpr char BOXES[] = "the box answers";
+    constexpr char SECONDS[] = "the seconds";
     std::size_t n = 0;
     std::uint64_t a = 0;
     std::uint64_t b = 0;
     std::uint64_t total = 0;
     if (!in.count(n, 2)) {
-        error = "the tick inputs are cut short or damaged";
+        error = in.fault(INPUTS);
         return false;
     }
     r.inputs.resize(n);
     for (InputRun& run : r.inputs) {
-        if (!in.varint(a, ALL_GAME_KEYS) || !in.varint(b, U32) || b == 0) {
-            error = "the tick inputs are cut short or damaged";
+        if (!in.varint(a, ALL_GAME_KEYS) || !in.varint(b, U32)) {
+            error = in.fault(INPUTS);
+            return false;
+        }
+        if (b == 0) {
+            error = "the tick inputs are damaged: a run of no ticks";
             return false;
         }
         run.input.held = static_cast<std::uint16_t>(a);
@@ -149,36 +184,38 @@ bool decode_body(Reader& in, Replay& r, std::string& error)
         return false;
     }
     if (!in.count(n, 2)) {
-        error = "the clock readings are cut short or damaged";
+        error = in.fault(CLOCK);
         return false;
     }
     r.clock.resize(n);
     std::int64_t value = 0;
     for (ClockRun& run : r.clock) {
-        if (!in.varint(a, std::numeric_limits<std::uint64_t>::max()) || !in.varint(b, U32) ||
-            b == 0) {
-            error = "the clock readings are cut short or damaged";
+        if (!in.varint(a, std::numeric_limits<std::uint64_t>::max()) || !in.varint(b, U32)) {
+            error = in.fault(CLOCK);
             return false;
         }
-        value = static_cast<std::int64_t>(static_cast<std::uint64_t>(value) +
-                                          static_cast<std::uint64_t>(unzigzag(a)));
+        if (b == 0 || __builtin_add_overflow(value, unzigzag(a), &value)) {
+            error = b == 0 ? "the clock readings are damaged: a run of no readings"
+                           : "the clock readings are damaged: a reading out of range";
+            return false;
+        }
         run.value = value;
         run.calls = static_cast<std::uint32_t>(b);
     }
     if (!in.count(n, 1)) {
-        error = "the box answers are cut short or damaged";
+        error = in.fault(BOXES);
         return false;
     }
     r.boxes.resize(n);
     for (InputRecord& resumed : r.boxes) {
         if (!in.varint(a, ALL_GAME_KEYS)) {
-            error = "the box answers are cut short or damaged";
+            error = in.fault(BOXES);
             return false;
         }
         resumed.held = static_cast<std::uint16_t>(a);
     }
     if (!in.count(n, 1)) {
-        error = "the seconds are cut short or damaged";
+        error = in.fault(SECONDS);
         return false;
     }
     if (n != static_cast<std::size_t>(r.seconds)) {
@@ -190,7 +227,7 @@ bool decode_body(Reader& in, Replay& r, std::string& error)
     std::uint64_t tick = 0;
     for (std::uint32_t& t : r.second_ticks) {
         if (!in.varint(a, r.ticks - tick)) {
-            error = "the seconds are cut short or damaged";
+            error = in.fault(SECONDS);
             return false;
         }
         tick += a;
@@ -199,6 +236,29 @@ bool decode_body(Reader& in, Replay& r, std::string& error)
     if (!in.at_end()) {
         error = "unexpected data after the recording";
         return false;
+    }
+    return true;
+}
+
+// Digits only, as the writer gives them: no sign, no space, no leading zero.
+bool is_plain_digits(const std::string& text)
+{
+    return !text.empty() && text.find_first_not_of("0123456789") == std::string::npos &&
+           (text[0] != '0' || text.size() == 1);
+}
+
+bool plain_number(const std::string& text, std::uint64_t largest, std::uint64_t& value)
+{
+    if (!is_plain_digits(text)) {
+        return false;
+    }
+    value = 0;
+    for (char c : text) {
+        const auto digit = static_cast<std::uint64_t>(c - '0');
+        if (value > (largest - digit) / 10) {
+            return false;
+        }
+        value = value * 10 + digit;
     }
     return true;
 }
@@ -232,19 +292,10 @@ public:
         if (!line(name, text, error)) {
             return false;
         }
-        if (text.empty() || text.size() > 20 ||
-            text.find_first_not_of("0123456789") != std::string::npos) {
-            error = std::string("the header's \"") + name + "\" is not a number";
+        if (!plain_number(text, largest, value)) {
+            error = std::string("the header's \"") + name + "\" is " +
+                    (is_plain_digits(text) ? "out of range" : "not a number");
             return false;
-        }
-        value = 0;
-        for (char c : text) {
-            const auto digit = static_cast<std::uint64_t>(c - '0');
-            if (value > (largest - digit) / 10) {
-                error = std::string("the header's \"") + name + "\" is out of range";
-                return false;
-            }
-            value = value * 10 + digit;
         }
         return true;
     }
@@ -259,6 +310,43 @@ private:
     std::size_t pos_ = 0;
 };
 
+// The data line's "SIZE CHECKSUM": a plain number and eight lowercase hex digits.
+bool parse_data_line(const std::string& text, std::uint64_t& size, std::uint32_t& sum)
+{
+    constexpr std::size_t SUM_DIGITS = 8;
+    const std::size_t space = text.find(' ');
+    if (space == std::string::npos || text.size() - space - 1 != SUM_DIGITS ||
+        !plain_number(text.substr(0, space), MAX_FILE_BYTES, size)) {
+        return false;
+    }
+    sum = 0;
+    for (std::size_t i = space + 1; i < text.size(); ++i) {
+        const char c = text[i];
+        const bool digit = c >= '0' && c <= '9';
+        if (!digit && !(c >= 'a' && c <= 'f')) {
+            return false;
+        }
+        sum = sum * 16 + static_cast<std::uint32_t>(digit ? c - '0' : c - 'a' + 10);
+    }
+    return true;
+}
+
+// Days since 1970-01-01 of a date of the proleptic Gregorian calendar.
+std::int64_t days_from_civil(std::int64_t y, std::int64_t m, std::int64_t d)
+{
+    y -= m <= 2;
+    const std::int64_t era = (y >= 0 ? y : y - 399) / 400;
+    const std::int64_t yoe = y - era * 400;
+    const std::int64_t doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+    const std::int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return era * 146097 + doe - 719468;
+}
+
+bool is_leap(std::int64_t y)
+{
+    return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+}
+
 bool parse_ending(const std::string& name, Ending& ending)
 {
     for (int i = 0; i < ENDINGS; ++i) {
@@ -271,6 +359,53 @@ bool parse_ending(const std::string& name, Ending& ending)
 }
 
 }  // namespace
+
+bool date_seconds(const std::string& date, std::int64_t& seconds)
+{
+    constexpr char SHAPE[] = "dddd-dd-ddTdd:dd:ddZ";
+    if (date.size() != sizeof SHAPE - 1) {
+        return false;
+    }
+    for (std::size_t i = 0; i < date.size(); ++i) {
+        const bool digit = date[i] >= '0' && date[i] <= '9';
+        if (SHAPE[i] == 'd' ? !digit : date[i] != SHAPE[i]) {
+            return false;
+        }
+    }
+    const auto field = [&date](std::size_t at, std::size_t digits) {
+        return static_cast<std::int64_t>(std::stoi(date.substr(at, digits)));
+    };
+    const std::int64_t y = field(0, 4), mo = field(5, 2), d = field(8, 2);
+    const std::int64_t h = field(11, 2), mi = field(14, 2), s = field(17, 2);
+    constexpr std::int64_t DAYS_IN_MONTH[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (mo < 1 || mo > 12 || d < 1 || h > 23 || mi > 59 || s > 59 ||
+        d > DAYS_IN_MONTH[mo - 1] + (mo == 2 && is_leap(y))) {
+        return false;
+    }
+    seconds = ((days_from_civil(y, mo, d) * 24 + h) * 60 + mi) * 60 + s;
+    return true;
+}
+
+std::string date_text(std::int64_t seconds)
+{
+    constexpr std::int64_t DAY = 86400;  // s
+    const std::int64_t z = (seconds >= 0 ? seconds : seconds - (DAY - 1)) / DAY + 719468;
+    const std::int64_t in_day = seconds - (z - 719468) * DAY;
+    const std::int64_t era = (z >= 0 ? z : z - 146096) / 146097;
+    const std::int64_t doe = z - era * 146097;
+    const std::int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    const std::int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    const std::int64_t mp = (5 * doy + 2) / 153;
+    const std::int64_t d = doy - (153 * mp + 2) / 5 + 1;
+    const std::int64_t m = mp < 10 ? mp + 3 : mp - 9;
+    const std::int64_t y = yoe + era * 400 + (m <= 2);
+    char text[160];
+    std::snprintf(text, sizeof text,
+                  "%04" PRId64 "-%02" PRId64 "-%02" PRId64 "T%02" PRId64 ":%02" PRId64 ":%02" PRId64
+                  "Z",
+                  y, m, d, in_day / 3600, in_day / 60 % 60, in_day % 60);
+    return text;
+}
 
 const char* ending_name(Ending ending)
 {
@@ -356,6 +491,7 @@ std::int64_t Player::next_clock()
         return replay_.clock.empty() ? 0 : replay_.clock.back().value;
     }
     ++clock_used_;
+    course_.reading_ticks.push_back(ticks_given_ == 0 ? 0 : ticks_given_ - 1);
     return replay_.clock[clock_run_].value;
 }
 
@@ -365,6 +501,7 @@ InputRecord Player::next_box()
         over_asked_ = true;
         return {};
     }
+    course_.box_ticks.push_back(ticks_given_ == 0 ? 0 : ticks_given_ - 1);
     return replay_.boxes[box_++];
 }
 
@@ -384,6 +521,11 @@ bool Player::diverged() const
 }
 
 // ---- The file ----
+
+std::uint32_t data_checksum(const std::string& data)
+{
+    return checksum(data.data(), data.size());
+}
 
 std::string encode(const Replay& r)
 {
@@ -412,8 +554,8 @@ bool decode(const std::string& bytes, Replay& r, std::string& error)
         return false;
     }
     if (text != std::to_string(FORMAT_VERSION)) {
-        error = "a replay of format " + text.substr(0, 20) + ", this game reads format " +
-                std::to_string(FORMAT_VERSION);
+        error = "a replay of format " + store::printable(text.substr(0, 20)) +
+                ", this game reads format " + std::to_string(FORMAT_VERSION);
         return false;
     }
     constexpr std::uint64_t I32 = std::numeric_limits<std::int32_t>::max();
@@ -435,10 +577,14 @@ bool decode(const std::string& bytes, Replay& r, std::string& error)
         error = "the header's \"end\" is not a known ending";
         return false;
     }
-    unsigned long long size = 0;
-    unsigned int sum = 0;
-    char extra = 0;
-    if (std::sscanf(text.c_str(), "%llu %8x%c", &size, &sum, &extra) != 2) {
+    std::int64_t start_second = 0;
+    if (!date_seconds(r.date, start_second)) {
+        error = "the header's \"date\" is not a date and time in UTC (YYYY-MM-DDTHH:MM:SSZ)";
+        return false;
+    }
+    std::uint64_t size = 0;
+    std::uint32_t sum = 0;
+    if (!parse_data_line(text, size, sum)) {
         error = "the header's \"data\" line is damaged";
         return false;
     }

@@ -78,6 +78,14 @@ private:
     Replay replay_;
 };
 
+// What a playback saw of a game's course, which the file does not say but
+// the rules decide: the tick in which each box screen let play resume (the
+// clocks restart there) and the tick of each clock reading.
+struct Course {
+    std::vector<std::uint32_t> box_ticks;
+    std::vector<std::uint32_t> reading_ticks;
+};
+
 // Gives a recording back in the order it was made. A request beyond what was
 // recorded is answered with the last value and remembered as a divergence.
 class Player {
@@ -103,6 +111,10 @@ public:
     // The game asked for more clock readings or box answers than were
     // recorded, or fewer were used: it did not go as recorded.
     bool diverged() const;
+    const Course& course() const
+    {
+        return course_;
+    }
 
 private:
     const Replay& replay_;
@@ -114,9 +126,18 @@ private:
     std::uint32_t clock_used_ = 0;
     std::size_t box_ = 0;
     bool over_asked_ = false;
+    Course course_;
 };
 
 std::string encode(const Replay& replay);
+// The checksum the header gives for the data that follows it.
+std::uint32_t data_checksum(const std::string& data);
+
+// The header's date ("2026-12-14T10:00:00Z", UTC) as seconds since
+// 1970-01-01T00:00:00Z; false when it is not a real date in that form.
+bool date_seconds(const std::string& date, std::int64_t& seconds);
+// The other way round.
+std::string date_text(std::int64_t seconds);
 
 // Reads a whole file's contents; false with a one-line `error` when they are
 // not a complete recording of this format.

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "store/printable.h"
 #include "store/safe_file.h"
 
 namespace rerador::replay {
@@ -57,21 +58,22 @@ bool load(const std::string& path, Replay& replay, std::string& error)
 {
     std::string bytes;
     std::string why;
+    const std::string shown = store::printable(path);
     switch (store::read_file(path, MAX_FILE_BYTES, bytes, why)) {
         case store::ReadResult::ok:
             break;
         case store::ReadResult::missing:
-            error = path + ": " + std::strerror(ENOENT);
+            error = shown + ": " + std::strerror(ENOENT);
             return false;
         case store::ReadResult::too_large:
-            error = path + ": larger than any recorded game";
+            error = shown + ": larger than any recorded game";
             return false;
         case store::ReadResult::failed:
-            error = why;
+            error = store::printable(why);
             return false;
     }
     if (!decode(bytes, replay, why)) {
-        error = path + ": " + why;
+        error = shown + ": " + why;  // decode shows the file's bytes escaped
         return false;
     }
     return true;

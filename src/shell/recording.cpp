@@ -4,9 +4,10 @@
 #include <memory>
 #include <string>
 
+#include "replay/replay_proof.h"
 #include "seams.h"
 #include "shell.h"
-#include "store/safe_file.h"
+#include "tuning.h"
 #include "version.h"
 #include "world.h"
 
@@ -37,6 +38,7 @@ struct SavedSeams {
 SavedSeams saved;
 std::unique_ptr<replay::Recorder> recorder;
 std::unique_ptr<replay::Player> player;
+const replay::Replay* played = nullptr;
 bool (*stop_check)() = nullptr;
 bool stopped = false;
 
@@ -108,9 +110,11 @@ std::time_t played_clock()
 
 void start_recording()
 {
-    recorder = std::make_unique<replay::Recorder>(PROGRAM_VERSION,
-                                                  store::now_text("%Y-%m-%dT%H:%M:%SZ", true));
     saved.save();
+    // The date is the clock the game reads, so that the readings follow it
+    // also where that clock is not the system's (the headless driver's).
+    recorder =
+        std::make_unique<replay::Recorder>(PROGRAM_VERSION, replay::date_text(saved.clock()));
     next_tick_input = recorded_tick_input;
     resumed_input = recorded_resumed_input;
     wall_clock = recorded_clock;
@@ -125,6 +129,7 @@ const replay::Replay& finish_recording(TickResult result)
 void start_playback(const replay::Replay& recording, bool (*stop_requested)())
 {
     player = std::make_unique<replay::Player>(recording);
+    played = &recording;
     stop_check = stop_requested;
     stopped = false;
     saved.save();
@@ -142,6 +147,16 @@ PlaybackOutcome finish_playback(TickResult result)
     outcome.diverged = player->diverged();
     outcome.ending = ending_of(result, player->ran_out() && !stopped);
     nb_fps_cycles = player->seconds_by(outcome.ticks);
+    outcome.course = player->course();
+    if (!outcome.stopped && !outcome.diverged) {
+        if (!replay::seconds_follow_ticks(*played, outcome.course, replay::LAG_TICKS,
+                                          outcome.refused)) {
+            nb_fps_cycles = static_cast<std::int32_t>(outcome.ticks / TICKS_PER_SECOND);
+        } else {
+            replay::clock_follows_ticks(*played, outcome.course, replay::LAG_TICKS,
+                                        outcome.refused);
+        }
+    }
     outcome.score = score;
     outcome.seconds = nb_fps_cycles;
     return outcome;
@@ -149,8 +164,8 @@ PlaybackOutcome finish_playback(TickResult result)
 
 bool PlaybackOutcome::matches(const replay::Replay& recording) const
 {
-    return !stopped && !diverged && ticks == recording.ticks && score == recording.score &&
-           seconds == recording.seconds && ending == recording.ending;
+    return !stopped && !diverged && refused.empty() && ticks == recording.ticks &&
+           score == recording.score && seconds == recording.seconds && ending == recording.ending;
 }
 
 }  // namespace rerador

@@ -3,11 +3,11 @@
 // screen, and the wall clock that the target's reseeding reads.
 #pragma once
 
-#include "tick_result.h"
-
 #include <cstdint>
+#include <string>
 
 #include "replay/replay_file.h"
+#include "tick_result.h"
 
 namespace rerador {
 
@@ -30,6 +30,11 @@ struct PlaybackOutcome {
     replay::Ending ending = replay::Ending::closed;
     bool stopped = false;   // stop_requested ended it early
     bool diverged = false;  // the game asked for what was not recorded, or left some unused
+    // Why the file's seconds or clock readings cannot be what the game did;
+    // empty when they can. (A replay whose seconds are refused shows the
+    // seconds of its ticks instead.)
+    std::string refused;
+    replay::Course course;  // where the box screens and the clock readings fell
     // Everything recorded was played and came to the recorded end.
     bool matches(const replay::Replay& recording) const;
 };

@@ -120,7 +120,10 @@ int play_filled_world(const replay::Replay* shown)
         best_shown = BestShown{};  // a replay is not a new game among the best
         const PlaybackOutcome outcome = finish_playback(result);
         end_screen_note = outcome.stopped ? REPLAY_STOPPED_NOTE : REPLAY_NOTE;
-        if (!outcome.stopped && !closed_in_play && !outcome.matches(*shown)) {
+        if (!outcome.stopped && !closed_in_play && !outcome.refused.empty() && !outcome.diverged) {
+            std::fprintf(stderr, "rerador: the replay is refused: %s\n", outcome.refused.c_str());
+            status = EXIT_NO_START;
+        } else if (!outcome.stopped && !closed_in_play && !outcome.matches(*shown)) {
             std::fprintf(stderr,
                          "rerador: the replay did not come to its recorded end (score %d, "
                          "recorded %d)\n",

@@ -496,6 +496,35 @@ scenario_replay() {
   game_args=()
 }
 
+# A replay whose seconds its ticks could not have counted (a short recorded
+# game claiming an hour): the window plays it, its end screen shows the
+# seconds of its ticks, and the game says on one line why the replay is
+# refused, with exit status 1.
+scenario_replay_refused() {
+  : "${RERADOR_HEADLESS:?path of the headless driver}" "${WRITE_FORGERIES:?path of write_forgeries}"
+  printf '150\nesc\n' >"$work/short.keys"
+  "$RERADOR_HEADLESS" --data "$RERADOR_DATA" --script "$work/short.keys" \
+    --record "$work/short.replay" >/dev/null || fail "the short game was not recorded"
+  mkdir -p "$work/forged"
+  "$WRITE_FORGERIES" "$work/short.replay" "$work/forged" || fail "no forgeries written"
+  start_x
+  game_args=(--replay "$work/forged/seconds-padded.replay")
+  start_game
+  wait_window
+  wait_for_line "Bringing gameover screen." 30
+  sleep 0.5
+  shot ended
+  expect_text ended 200 300 "Left game after 3 seconds. You made 0 points."
+  sleep 5
+  press space
+  wait_game_end "$SHOW_WITHIN" || fail "the refused replay's end screen does not end"
+  [ "$game_status" = 1 ] || fail "exit status $game_status after a refused replay"
+  local refusals
+  refusals=$(game_stderr | grep -c "^rerador: the replay is refused: its 3600 seconds could not have been counted") || true
+  [ "$refusals" = 1 ] || fail "not one line refusing the replay: $(game_stderr)"
+  game_args=()
+}
+
 # True when screenshot NAME shows the end screen's "Press a key." (grey).
 prompt_shown() {
   [ "$(count_colour "$1" 300 400 500 407 $GREY)" -gt 0 ]
