@@ -3,6 +3,7 @@
 #include <allegro.h>
 
 #include "display.h"
+#include "display_window.h"
 #include "game.h"
 #include "input.h"
 #include "seams.h"
@@ -20,6 +21,9 @@ void (*yield_processor)() = [] { rest(IDLE_REST_MS); };
 void (*before_tick)() = [] {};
 bool (*next_tick_input)(InputRecord& input) = [](InputRecord& input) {
     input = read_keyboard();
+    if (take_focus_lost()) {
+        input.press(GameKey::focus_lost);
+    }
     return true;
 };
 
@@ -36,6 +40,7 @@ TickResult play()
 {
     TickResult result = TickResult::go_on;
     while (result == TickResult::go_on) {
+        tend_window();
         // Every tick due is run and drawn before the loop yields: a late
         // loop catches up with back-to-back tick-and-frame pairs. The close
         // button is heard at every tick, since the emulated retrace keeps the

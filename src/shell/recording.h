@@ -3,11 +3,10 @@
 // screen, and the wall clock that the target's reseeding reads.
 #pragma once
 
-#include "tick_result.h"
-
 #include <cstdint>
 
 #include "replay/replay_file.h"
+#include "tick_result.h"
 
 namespace rerador {
 

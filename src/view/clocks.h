@@ -20,4 +20,8 @@ void start_clocks();
 void stop_clocks();
 bool are_clocks_running();
 
+// Called by every wait of the box and end screens between its polls: the
+// shell looks at the window there (the fullscreen key).
+void tend_window();
+
 }  // namespace rerador
