@@ -125,7 +125,8 @@ std::optional<int> show_help(Options&, const char*)
         "point, every meal the troll eats is worth %d more and a bigger bucket. Past\n"
         "%d points you are given a cannon, the Reradortor; past %d you have won.\n"
         "You lose when your energy runs out or the flood reaches the bottom of the\n"
-        "field. Played on the keyboard in an %dx%d window on an X display.\n",
+        "field. Played on the keyboard on an X display, the %dx%d frame in a window\n"
+        "at a whole scale or in fullscreen.\n",
         MEAL_POINTS, UNLOCK_SCORE, VICTORY_SCORE, SCREEN_WIDTH, SCREEN_HEIGHT);
     std::puts("\nControls:");
     for (const Control& control : CONTROLS) {

@@ -25,7 +25,8 @@ namespace {
 constexpr char WINDOW_TITLE[] = "Rerador";
 constexpr char FALLBACK_NOTE[] = "set_gfx_mode() failed, using another driver.";
 // A new graphics mode takes the focus away and back several times as the
-// window manager handles the resized window: not the player looking away.
+// window manager handles the resized window: not the player looking away,
+// nor a new press of a key held meanwhile.
 constexpr auto MODE_CHANGE_SETTLE = std::chrono::milliseconds(500);
 
 // The remembered choices, in this order.
@@ -286,8 +287,11 @@ void forget_game_window()
 
 bool fullscreen_key_pressed()
 {
+    // The focus comes and goes while a new mode settles, and the library
+    // clears and restores key[] with it: a key still held then is not a
+    // new press.
     const bool down = key[KEY_F11] != 0;
-    const bool pressed = down && !f11_was_down;
+    const bool pressed = down && !f11_was_down && now_ms() >= focus_ignored_until_ms;
     f11_was_down = down;
     return pressed;
 }

@@ -40,12 +40,12 @@ TickResult play()
 {
     TickResult result = TickResult::go_on;
     while (result == TickResult::go_on) {
-        tend_window();
         // Every tick due is run and drawn before the loop yields: a late
         // loop catches up with back-to-back tick-and-frame pairs. The close
         // button is heard at every tick, since the emulated retrace keeps the
         // frames in step with the clock and the counter seldom drains.
         while (game_spd_counter > 0) {
+            tend_window();  // the fullscreen key, between two ticks
             before_tick();
             result = close_requested ? TickResult::leave : main_loop();
             sound::after_tick(result);
