@@ -285,12 +285,17 @@ void forget_game_window()
     fullscreen = false;
 }
 
+int fullscreen_scancode()
+{
+    return KEY_F11;
+}
+
 bool fullscreen_key_pressed()
 {
     // The focus comes and goes while a new mode settles, and the library
     // clears and restores key[] with it: a key still held then is not a
     // new press.
-    const bool down = key[KEY_F11] != 0;
+    const bool down = key[fullscreen_scancode()] != 0;
     const bool pressed = down && !f11_was_down && now_ms() >= focus_ignored_until_ms;
     f11_was_down = down;
     return pressed;

@@ -61,6 +61,48 @@ bool ready(int depth)
     return true;
 }
 
+// One frame row, each pixel N times: the game's 8-bit frames one byte at a
+// time with N fixed, so that the compiler unrolls the inner copy.
+template <int N>
+void scale_row_8_by(const unsigned char* from, unsigned char* to)
+{
+    for (int x = 0; x < SCREEN_WIDTH; ++x, to += N) {
+        const unsigned char v = from[x];
+        for (int k = 0; k < N; ++k) {
+            to[k] = v;
+        }
+    }
+}
+
+void scale_row_8(const unsigned char* from, unsigned char* to, int n)
+{
+    switch (n) {
+        case 2:
+            scale_row_8_by<2>(from, to);
+            break;
+        case 3:
+            scale_row_8_by<3>(from, to);
+            break;
+        case 4:
+            scale_row_8_by<4>(from, to);
+            break;
+        default:
+            for (int x = 0; x < SCREEN_WIDTH; ++x, to += n) {
+                std::memset(to, from[x], static_cast<std::size_t>(n));
+            }
+    }
+}
+
+// Any other depth, a pixel of BPP bytes at a time.
+void scale_row(const unsigned char* from, unsigned char* to, int n, std::size_t bpp)
+{
+    for (int x = 0; x < SCREEN_WIDTH; ++x, from += bpp) {
+        for (int k = 0; k < n; ++k, to += bpp) {
+            std::memcpy(to, from, bpp);
+        }
+    }
+}
+
 // Rows [y0, y1) of the shown frame into the window at the placement.
 void copy_rows(int y0, int y1)
 {
@@ -72,12 +114,10 @@ void copy_rows(int y0, int y1)
     const std::size_t bpp = bytes_per_pixel(shown);
     const std::size_t scaled_row = static_cast<std::size_t>(scaled->w) * bpp;
     for (int y = y0; y < y1; ++y) {
-        const unsigned char* from = shown->line[y];
-        unsigned char* to = scaled->line[y * n];
-        for (int x = 0; x < SCREEN_WIDTH; ++x, from += bpp) {
-            for (int k = 0; k < n; ++k, to += bpp) {
-                std::memcpy(to, from, bpp);
-            }
+        if (bpp == 1) {
+            scale_row_8(shown->line[y], scaled->line[y * n], n);
+        } else {
+            scale_row(shown->line[y], scaled->line[y * n], n, bpp);
         }
         for (int k = 1; k < n; ++k) {
             std::memcpy(scaled->line[y * n + k], scaled->line[y * n], scaled_row);

@@ -111,7 +111,11 @@ void wait_end_screen(void (*when_time_is_up)())
     if (!close_requested) {
         when_time_is_up();
     }
-    while (!keypressed() && !close_requested) {
+    // The fullscreen key works here and is not the key that ends the screen.
+    while (!close_requested) {
+        if (keypressed() && (readkey() >> 8) != fullscreen_scancode()) {
+            break;
+        }
         rest(END_SCREEN_POLL_MS);
         tend_window();
     }
