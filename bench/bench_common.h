@@ -7,11 +7,11 @@
 
 #include <atomic>
 #include <chrono>
-#include <mutex>
-#include <thread>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace bench {
@@ -104,14 +104,14 @@ inline void report(const char* what, double ticks_per_s, double cpu_per_s,
 }
 
 // Start the library and open the game's window, as the game does.
-inline bool open_window()
+inline bool open_window(int w = 800, int h = 600)
 {
     if (allegro_init() != 0 || install_keyboard() != 0 || install_timer() != 0) {
         std::fprintf(stderr, "bench: cannot start the Allegro library (no X display?)\n");
         return false;
     }
     set_color_depth(8);
-    if (set_gfx_mode(GFX_AUTODETECT_WINDOWED, 800, 600, 0, 0) != 0) {
+    if (set_gfx_mode(GFX_AUTODETECT_WINDOWED, w, h, 0, 0) != 0) {
         std::fprintf(stderr, "bench: cannot open the window: %s\n", allegro_error);
         return false;
     }

@@ -1,10 +1,12 @@
 // The game's own loop on a busy world, measured the way the baseline is:
 // ticks per second, processor time per second, and the cost of each part of
 // a tick and a frame.
-//   rerador-bench-game SECONDS [rest0|rest1] [silent|muted|sound]
+//   rerador-bench-game SECONDS [rest0|rest1] [silent|muted|sound|bot] [SCALE]
 // Run from the data folder, in an X server. "silent" leaves the sound module
 // out, "muted" starts it with all sound off (the player's M), "sound" plays
-// the effects and the music through the sound device.
+// the effects and the music through the sound device; "bot" is a fresh game
+// the bot plays, without the sound module, for the share of rows a typical
+// game copies to the window. SCALE (1 to 4, default 1) is the window's.
 #include <allegro.h>
 
 #include <atomic>
@@ -13,8 +15,9 @@
 #include <string>
 #include <thread>
 
-#include "bench_common.h"
 #include "action.h"
+#include "bench_common.h"
+#include "bot.h"
 #include "display.h"
 #include "game.h"
 #include "seams.h"
@@ -102,8 +105,48 @@ void measure_parts()
     const double compose_us = microseconds_each(REPEATS, [] { compose_frame(); });
     const double copy_us =
         microseconds_each(REPEATS / 4, [] { blit(vscreen, screen, 0, 0, 0, 0, 800, 600); });
-    std::printf("parts tick_us=%.3f compose_us=%.3f copy_us=%.3f\n", tick_us, compose_us,
-                copy_us);
+    std::printf("parts tick_us=%.3f compose_us=%.3f copy_us=%.3f\n", tick_us, compose_us, copy_us);
+}
+
+BotMemory* bot = nullptr;
+double bot_until = 0;
+
+// A fresh game the bot plays for SECONDS (new games as they end): the share
+// of the frame's rows copied to the window.
+int play_bot(double seconds)
+{
+    BotMemory memory(1);
+    bot = &memory;
+    before_tick = [] {
+        hold_keys(bot_decide(look(), *bot));
+        if (bench::wall_seconds() >= bot_until) {
+            close_requested = true;  // the time is up: the game ends as if closed
+        }
+    };
+    wait_for_keys = [](std::initializer_list<int> keys) { key[*keys.begin()] = 1; };
+    bot_until = bench::wall_seconds() + seconds;
+    while (!close_requested) {
+        game_spd_counter = 1;
+        start_clocks();
+        const TickResult result = play();
+        stop_clocks();
+        release_keys();
+        if (result != TickResult::go_on && !close_requested) {
+            free_memory();  // a game that ended: the bot starts another
+            allocate_memory();
+            fill_data();
+        }
+    }
+    std::printf("present frames=%llu rows_copied=%llu share=%.4f\n",
+                static_cast<unsigned long long>(present_counts.frames),
+                static_cast<unsigned long long>(present_counts.rows_copied),
+                static_cast<double>(present_counts.rows_copied) /
+                    (static_cast<double>(present_counts.frames) * 600.0));
+    free_memory();
+    destroy_bitmap(vscreen);
+    set_gfx_mode(GFX_TEXT, 0, 0, 0, 0);
+    allegro_exit();
+    return 0;
 }
 
 }  // namespace
@@ -116,9 +159,11 @@ int main(int argc, char** argv)
         ++yields;
         chosen_yield();
     };
-    if (!bench::open_window()) {
+    const int scale = argc > 4 ? std::atoi(argv[4]) : 1;
+    if (scale < 1 || scale > 4 || !bench::open_window(800 * scale, 600 * scale)) {
         return 1;
     }
+    set_frame_placement({scale, 0, 0});
     vscreen = create_bitmap(800, 600);
     allocate_memory();
     if (fill_data() != 0) {
@@ -127,6 +172,9 @@ int main(int argc, char** argv)
     // The parts are measured without the sound module only: with it
     // started they would be the same figures under another mode's name.
     const std::string sound_mode = argc > 3 ? argv[3] : "silent";
+    if (sound_mode == "bot") {
+        return play_bot(seconds);
+    }
     if (sound_mode == "silent") {
         measure_parts();
     } else {

@@ -21,7 +21,8 @@ cleanup() {
 trap cleanup EXIT
 mkdir -p "$work/home"
 exec 3>"$work/display"
-Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 2>/dev/null &
+# Room for the window at 3x.
+Xvfb -displayfd 3 -screen 0 2400x1800x24 -nolisten tcp 2>/dev/null &
 xvfb_pid=$!
 for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
 export DISPLAY=:$(head -n1 "$work/display") HOME=$work/home XDG_DATA_HOME=$work/home/.local/share
@@ -33,18 +34,46 @@ cp "$root/scripts/sound-capture/asoundrc" "$work/home/.asoundrc"
 cp "$root/scripts/sound-capture/allegro.cfg" "$work/allegro/allegro.cfg"
 export ALLEGRO=$work/allegro XDG_CONFIG_HOME=$work/config SOUND_CAPTURE=$work/capture.wav
 
+# The X server's processor time so far, in seconds (user and system).
+xserver_cpu() {
+  awk -v hz="$(getconf CLK_TCK)" '{print ($14 + $15) / hz}' "/proc/$xvfb_pid/stat"
+}
+# measure LABEL COMMAND...: runs COMMAND for its $seconds of play; adds the
+# X server's processor time per second meanwhile as "xserver-LABEL".
+measure() {
+  local label=$1 before after t0 t1
+  shift
+  before=$(xserver_cpu)
+  t0=$(date +%s.%N)
+  "$@"
+  t1=$(date +%s.%N)
+  after=$(xserver_cpu)
+  awk -v a="$after" -v b="$before" -v t0="$t0" -v t1="$t1" -v l="$label" \
+    'BEGIN {printf "xserver-%s cpu_per_s=%.4f\n", l, (a - b) / (t1 - t0)}' >>"$work/results"
+}
+
 # The game's own yield between ticks.
 yield=rest1
 cd "$build/data"
 for i in $(seq "$runs"); do
   echo "baseline run $i" >&2
-  "$build/bench/rerador-baseline" "$seconds" "$yield" >>"$work/results"
+  measure baseline "$build/bench/rerador-baseline" "$seconds" "$yield" >>"$work/results"
   for mode in silent muted sound; do
     echo "game ($mode) run $i" >&2
-    "$build/bench/rerador-bench-game" "$seconds" "$yield" "$mode" 2>/dev/null |
+    measure "game-$mode" "$build/bench/rerador-bench-game" "$seconds" "$yield" "$mode" 2>/dev/null |
       sed "s/^game /game-$mode /; s/^parts /parts-$mode /" >>"$work/results"
   done
+  # The window at 2x and 3x (1x is game-silent above).
+  for scale in 2 3; do
+    echo "game at ${scale}x run $i" >&2
+    measure "scale$scale" "$build/bench/rerador-bench-game" "$seconds" "$yield" silent "$scale" 2>/dev/null |
+      sed "s/^game /game-scale$scale /; s/^parts /parts-scale$scale /" >>"$work/results"
+  done
 done
+# A minute of the bot's play: the share of the frame's rows copied.
+echo "a minute of bot play" >&2
+"$build/bench/rerador-bench-game" 60 "$yield" bot 2>/dev/null >>"$work/results"
+load=$(cut -d' ' -f1-3 /proc/loadavg)
 for i in $(seq 5); do
   "$build/bench/rerador-startup-probe" "$build/rerador" "$build/data" 2>/dev/null >>"$work/results"
 done
@@ -62,11 +91,21 @@ per_second() {
 ratio() {
   awk -v g="$(median "$1" cpu_per_s)" -v b="$(median baseline cpu_per_s)" 'BEGIN {printf "%.2f", g / b}'
 }
+# processor time of the program and of the X server, per second, for a label
+both() {
+  awk -v p="$(median "$1" cpu_per_s)" -v x="$(median "xserver-$2" cpu_per_s)" 'BEGIN {printf "%.4f", p + x}'
+}
+display_row() {
+  local label=$1 xlabel=$2 name=$3 goal=$4
+  awk -v p="$(median "$label" cpu_per_s)" -v x="$(median "xserver-$xlabel" cpu_per_s)" \
+    -v b="$(both baseline baseline)" -v n="$name" -v g="$goal" \
+    'BEGIN {printf "| %s | %.4f | %.4f | %.4f | %.2f | %s |\n", n, p, x, p + x, (p + x) / b, g}'
+}
 
 {
   echo "<!-- figures: written by bench/run.sh -->"
   echo "Measured on $(date -u +%Y-%m-%d) with \`bash bench/run.sh $seconds $runs\` ($runs runs of $seconds s each, medians),"
-  echo "in one private Xvfb (800x600x24), $(nproc) cores, $(uname -m); every loop yields with $yield."
+  echo "in one private Xvfb (2400x1800x24), $(nproc) cores, $(uname -m); every loop yields with $yield."
   echo
   echo "| figure | baseline | game, no sound module | game, sound off (M) | game, sound and music |"
   echo "|---|---|---|---|---|"
@@ -79,6 +118,17 @@ ratio() {
   echo "| game, no sound module | $(ratio game-silent) | |"
   echo "| game, sound off (M) | $(ratio game-muted) | at most 1.15 |"
   echo "| game, sound and music | $(ratio game-sound) | at most 1.25 |"
+  echo
+  echo "The window at a scale, against the bare loop at 1x (program and X server processor time, seconds per second; load average when the runs ended: $load):"
+  echo
+  echo "| loop | program | X server | both | ratio to the bare loop | goal |"
+  echo "|---|---|---|---|---|---|"
+  display_row baseline baseline "bare loop, full 800x600 copy, 1x" ""
+  display_row game-silent game-silent "game, changed rows, 1x" "at most 1.0"
+  display_row game-scale2 scale2 "game, changed rows, 2x" "at most 1.6"
+  display_row game-scale3 scale3 "game, changed rows, 3x" "at most 2.5"
+  echo
+  echo "A minute of the bot's play at 1x: $(grep '^present ' "$work/results" | sed 's/^present //') (share: rows copied per frame over 600)."
   echo
   echo "| part | microseconds (median) |"
   echo "|---|---|"

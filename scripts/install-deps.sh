@@ -10,6 +10,7 @@ packages=(
   xvfb xauth xdotool x11-utils x11-apps imagemagick
   dpkg-dev desktop-file-utils lintian appstream man-db
   valgrind
+  libxinerama-dev evilwm wmctrl xfonts-base
 )
 
 missing=()

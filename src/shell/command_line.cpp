@@ -54,12 +54,22 @@ constexpr Control CONTROLS[] = {
     {"M", "all sound off / on"},
     {"B", "the music off / on"},
     {"Escape", "leave the game"},
+    {"F11", "fullscreen on / off"},
 };
 
 constexpr char PICTURES[] =
     "The game reads its nine pictures (BMP files) from the folder it is started\n"
     "in. The installed rerador command starts it in the folder that holds them;\n"
     "a build keeps them in the data folder beside the program.\n";
+
+constexpr char DISPLAY[] =
+    "The window shows each pixel as a block of 2x2 or more when the monitor has\n"
+    "room for it (--scale chooses). F11 or --fullscreen fills the window's\n"
+    "monitor, the game centred with black bars; the last choice of F11 is\n"
+    "remembered in display.conf in the configuration folder\n"
+    "($XDG_CONFIG_HOME/rerador/, by default ~/.config/rerador/), beside\n"
+    "sound.conf. When the window loses the focus during play, the game pauses\n"
+    "(Enter resumes); the line \"focus_pause off\" in display.conf turns that off.\n";
 
 constexpr char EXIT_STATUSES[] =
     "  0  a game was played, left or closed; or this help, the version or the\n"
@@ -71,6 +81,26 @@ constexpr char EXIT_STATUSES[] =
 
 const std::vector<Option>& game_options();
 int refuse(const char* what, const char* word);
+
+// One digit from 1 to 4, nothing around it.
+bool parse_scale(const char* text, int& scale)
+{
+    if (text[0] < '1' || text[0] > '4' || text[1] != '\0') {
+        return false;
+    }
+    scale = text[0] - '0';
+    return true;
+}
+
+// --fullscreen and --window, each once and not both.
+std::optional<int> choose_fullscreen(Options& options, bool on, const char* name)
+{
+    if (options.fullscreen.has_value()) {
+        return refuse("only one of --fullscreen and --window, once:", name);
+    }
+    options.fullscreen = on;
+    return std::nullopt;
+}
 std::string data_folder();
 
 // "--replay FILE", "--replay-best [N]", "--help": an option as the help shows it.
@@ -95,7 +125,8 @@ std::optional<int> show_help(Options&, const char*)
         "point, every meal the troll eats is worth %d more and a bigger bucket. Past\n"
         "%d points you are given a cannon, the Reradortor; past %d you have won.\n"
         "You lose when your energy runs out or the flood reaches the bottom of the\n"
-        "field. Played on the keyboard in an %dx%d window on an X display.\n",
+        "field. Played on the keyboard on an X display, the %dx%d frame in a window\n"
+        "at a whole scale or in fullscreen.\n",
         MEAL_POINTS, UNLOCK_SCORE, VICTORY_SCORE, SCREEN_WIDTH, SCREEN_HEIGHT);
     std::puts("\nControls:");
     for (const Control& control : CONTROLS) {
@@ -105,6 +136,7 @@ std::optional<int> show_help(Options&, const char*)
     for (const Option& option : game_options()) {
         std::printf("  %-24s %s\n", synopsis(option).c_str(), option.help);
     }
+    std::printf("\nDisplay:\n%s", DISPLAY);
     std::printf("\nPictures:\n%s", PICTURES);
     const std::string here = data_folder();
     if (!here.empty()) {
@@ -148,6 +180,22 @@ const std::vector<Option>& game_options()
          [](Options& options, const char*) -> std::optional<int> {
              options.muted = true;
              return std::nullopt;
+         }},
+        {"--scale", Argument::required, "N",
+         "show each pixel as an NxN block (1 to 4; default the largest that fits)",
+         [](Options& options, const char* n) -> std::optional<int> {
+             if (!parse_scale(n, options.scale)) {
+                 return refuse("not a scale from 1 to 4:", n);
+             }
+             return std::nullopt;
+         }},
+        {"--fullscreen", Argument::none, "", "start in fullscreen (F11 toggles it)",
+         [](Options& options, const char*) -> std::optional<int> {
+             return choose_fullscreen(options, true, "--fullscreen");
+         }},
+        {"--window", Argument::none, "", "start in a window, whatever F11 last chose",
+         [](Options& options, const char*) -> std::optional<int> {
+             return choose_fullscreen(options, false, "--window");
          }},
     };
     return table;

@@ -12,6 +12,8 @@ struct Options {
     bool muted = false;       // --mute: start with all sound off
     std::string replay_file;  // --replay FILE: play this recording back
     int replay_rank = 0;      // --replay-best [N]: play the N-th best game back; 0: not asked
+    int scale = 0;            // --scale N: the window's scale [1, 4]; 0: the largest that fits
+    std::optional<bool> fullscreen;  // --fullscreen / --window for this run; else remembered
 };
 
 // Exit statuses of the program.

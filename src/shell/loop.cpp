@@ -3,6 +3,7 @@
 #include <allegro.h>
 
 #include "display.h"
+#include "display_window.h"
 #include "game.h"
 #include "input.h"
 #include "seams.h"
@@ -20,6 +21,9 @@ void (*yield_processor)() = [] { rest(IDLE_REST_MS); };
 void (*before_tick)() = [] {};
 bool (*next_tick_input)(InputRecord& input) = [](InputRecord& input) {
     input = read_keyboard();
+    if (take_focus_lost()) {
+        input.press(GameKey::focus_lost);
+    }
     return true;
 };
 
@@ -44,6 +48,7 @@ TickResult play()
         // button is heard at every tick, since the emulated retrace keeps the
         // frames in step with the clock and the counter seldom drains.
         while (game_spd_counter > 0) {
+            tend_window();  // the fullscreen key, between two ticks
             before_tick();
             closed_in_play = close_requested;
             result = closed_in_play ? TickResult::leave : main_loop();

@@ -2,6 +2,7 @@
 #include <allegro.h>
 
 #include "command_line.h"
+#include "display_window.h"
 #include "end_signals.h"
 #include "replay_command.h"
 #include "shell.h"
@@ -12,6 +13,7 @@ int main(int argc, char* argv[])
     if (const std::optional<int> status = rerador::parse_command_line(argc, argv, options)) {
         return *status;
     }
+    rerador::ask_display(options.scale, options.fullscreen);
     int status = 0;
     if (!options.replay_file.empty()) {
         status = rerador::show_replay(options.replay_file, options.muted);

@@ -8,6 +8,7 @@
 #include "best_replays.h"
 #include "command_line.h"
 #include "display.h"
+#include "display_window.h"
 #include "end_signals.h"
 #include "game.h"
 #include "record_game.h"
@@ -24,35 +25,15 @@ namespace rerador {
 
 namespace {
 
-constexpr char WINDOW_TITLE[] = "Rerador";
-constexpr char FALLBACK_NOTE[] = "set_gfx_mode() failed, using another driver.";
 // Only the program plays sound; tests that run a game in a window do not.
 bool with_sound = false;
 bool start_muted = false;
-
-// Called on the window system's thread: only raise the flag.
-void on_close_button()
-{
-    close_requested = true;
-}
 
 // One clear line on standard error for a start-up the game cannot survive.
 int fail(const char* what)
 {
     std::fprintf(stderr, "rerador: %s\n", what);
     return EXIT_NO_START;
-}
-
-// Windowed first, then the library's own choice, then its safe mode; false
-// when none gives an 800x600 mode.
-bool enter_graphics_mode()
-{
-    if (set_gfx_mode(GFX_AUTODETECT_WINDOWED, SCREEN_WIDTH, SCREEN_HEIGHT, 0, 0) == 0) {
-        return true;
-    }
-    std::fwrite(FALLBACK_NOTE, 1, sizeof FALLBACK_NOTE - 1, stderr);
-    return set_gfx_mode(GFX_AUTODETECT, SCREEN_WIDTH, SCREEN_HEIGHT, 0, 0) == 0 ||
-           set_gfx_mode(GFX_SAFE, SCREEN_WIDTH, SCREEN_HEIGHT, 0, 0) == 0;
 }
 
 // ---- Replays ----
@@ -186,16 +167,11 @@ int run(bool muted, const replay::Replay* shown)
     request_refresh_rate(REFRESH_RATE);
     identify_window();
 
-    if (!enter_graphics_mode()) {
+    if (!open_game_window()) {
         set_gfx_mode(GFX_TEXT, 0, 0, 0, 0);
         allegro_message("Error setting graphics mode\n%s\n", allegro_error);
         return EXIT_NO_START;
     }
-    set_window_title(WINDOW_TITLE);
-    set_close_button_callback(on_close_button);
-    // The library has installed its own handlers by now; the game's replace
-    // them for the three signals that ask a program to end.
-    catch_end_signals();
 
     vscreen = create_bitmap(SCREEN_WIDTH, SCREEN_HEIGHT);
     if (vscreen == nullptr) {
@@ -210,6 +186,7 @@ int run(bool muted, const replay::Replay* shown)
     std::fflush(stdout);
     const int status = game(shown);
 
+    forget_game_window();
     destroy_bitmap(vscreen);
     vscreen = nullptr;
     set_gfx_mode(GFX_TEXT, 0, 0, 0, 0);

@@ -21,10 +21,12 @@ std::string settings_path();
 
 // A missing file gives the defaults silently; an unreadable or damaged one
 // gives the defaults and one line on standard error (a damaged file is kept
-// aside under a new name). Never fails.
+// aside under a new name; an unreadable one is never written over in this
+// game). Never fails. Called once per game.
 Settings load_settings();
 // Written safely: a complete new file takes the old one's place. One line on
-// standard error when it cannot be written; play goes on.
+// standard error the first time in a game that it cannot be written; play
+// goes on.
 void save_settings(const Settings& settings);
 
 }  // namespace rerador::sound

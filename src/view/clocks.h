@@ -20,4 +20,10 @@ void start_clocks();
 void stop_clocks();
 bool are_clocks_running();
 
+// Called by every wait of the box and end screens between its polls: the
+// shell looks at the window there (the fullscreen key).
+void tend_window();
+// The fullscreen key's scancode: the end screens do not end on it.
+int fullscreen_scancode();
+
 }  // namespace rerador

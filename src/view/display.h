@@ -9,15 +9,45 @@
 
 #include "modal_screens.h"
 
+struct BITMAP;
+
 namespace rerador {
 
 // One frame: compose_frame into the back buffer, then present_frame.
 int display_all();
 void compose_frame();
 void present_frame();
-// Frees the copy of the field's background the frames are composed from;
-// whoever frees the world's pictures frees it too.
+// Frees the copy of the field's background the frames are composed from,
+// and the present step's copies; whoever frees the world's pictures frees
+// them too.
 void release_frame_cache();
+
+// Where the window shows the frame: each frame pixel an NxN block, the
+// frame's top-left corner at (x, y) in the window (black bars around it when
+// the window is larger).
+struct FramePlacement {
+    int scale = 1;  // [1, 4]
+    int x = 0;      // px in the window
+    int y = 0;
+};
+// For the next presents; the next one copies the whole frame.
+void set_frame_placement(const FramePlacement& where);
+const FramePlacement& frame_placement();
+// The window lost its picture, or was given another: the next present
+// copies the whole frame.
+void window_needs_whole_frame();
+// present_frame copies only the rows that differ from the frame shown;
+// these count what it did, for the benchmark.
+struct PresentCounts {
+    std::uint64_t frames = 0;
+    std::uint64_t rows_copied = 0;
+};
+extern PresentCounts present_counts;
+// The 800x600 frame as the window shows it: the box and end screens draw on
+// it, then present_visible_frame puts it in the window, scaled.
+BITMAP* visible_frame();
+void present_visible_frame();
+void release_present_cache();
 
 int display_gamescreen();
 int display_wave();

@@ -1,5 +1,5 @@
 // One frame: the background tiles, the play field and the panels composed
-// into the back buffer, then shown after the retrace.
+// into the back buffer, then presented after the retrace (present.cpp).
 #include <allegro.h>
 
 #include <cstring>
@@ -44,17 +44,29 @@ void tile_background(BITMAP* target)
     }
 }
 
+void release_field_background()
+{
+    if (field_background != nullptr) {
+        destroy_bitmap(field_background);
+        field_background = nullptr;
+    }
+    if (field_background_tile != nullptr) {
+        destroy_bitmap(field_background_tile);
+        field_background_tile = nullptr;
+    }
+}
+
 // True when field_background holds the current tile's field.
 bool refresh_field_background()
 {
     if (field_background != nullptr && same_pixels(bg, field_background_tile)) {
         return true;
     }
-    release_frame_cache();
+    release_field_background();
     field_background = create_bitmap(BG_TILE_W * BG_TILES_ACROSS, BG_TILE_H * BG_TILES_DOWN);
     field_background_tile = create_bitmap_ex(bitmap_color_depth(bg), bg->w, bg->h);
     if (field_background == nullptr || field_background_tile == nullptr) {
-        release_frame_cache();
+        release_field_background();
         return false;
     }
     blit(bg, field_background_tile, 0, 0, 0, 0, bg->w, bg->h);
@@ -78,14 +90,8 @@ void draw_background()
 
 void release_frame_cache()
 {
-    if (field_background != nullptr) {
-        destroy_bitmap(field_background);
-        field_background = nullptr;
-    }
-    if (field_background_tile != nullptr) {
-        destroy_bitmap(field_background_tile);
-        field_background_tile = nullptr;
-    }
+    release_field_background();
+    release_present_cache();
 }
 
 void compose_frame()
@@ -98,20 +104,6 @@ void compose_frame()
     display_troll_feed();
     display_statistics();
     release_bitmap(vscreen);
-}
-
-void present_frame()
-{
-    // Copy right after the retrace so that each frame is shown whole. A loop
-    // with more ticks due is behind and copies at once: the retrace comes no
-    // oftener than the ticks (the X11 driver emulates it on the timer thread),
-    // so waiting for it would keep the loop behind for the rest of the game.
-    if (game_spd_counter <= 1) {
-        vsync();
-    }
-    acquire_bitmap(screen);
-    blit(vscreen, screen, 0, 0, 0, 0, SCREEN_WIDTH, SCREEN_HEIGHT);
-    release_bitmap(screen);
 }
 
 int display_all()

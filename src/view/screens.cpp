@@ -1,5 +1,7 @@
 // The screens that interrupt play (pause, the cannon's unlock, victory: a box
 // over the last frame) and the end screens shown once the clocks are stopped.
+// They draw on the frame as the window shows it, which is then presented at
+// the window's scale.
 #include <allegro.h>
 
 #include <chrono>
@@ -40,31 +42,32 @@ void poll_keys(std::initializer_list<int> keys)
 {
     while (!any_held(keys) && !close_requested) {
         rest(BOX_POLL_MS);
+        tend_window();
     }
 }
 
 void justified(const char* text, int y, int x2 = JUSTIFY_RIGHT)
 {
-    textout_justify_ex(screen, font, text, JUSTIFY_LEFT, x2, y, JUSTIFY_SPARE_PX, COLOUR_WHITE,
-                       TRANSPARENT_TEXT);
+    textout_justify_ex(visible_frame(), font, text, JUSTIFY_LEFT, x2, y, JUSTIFY_SPARE_PX,
+                       COLOUR_WHITE, TRANSPARENT_TEXT);
 }
 
 void centred(const char* text, int y, int colour = COLOUR_WHITE)
 {
-    textout_centre_ex(screen, font, text, SCREEN_CENTRE_X, y, colour, TRANSPARENT_TEXT);
+    textout_centre_ex(visible_frame(), font, text, SCREEN_CENTRE_X, y, colour, TRANSPARENT_TEXT);
 }
 
 void press_enter()
 {
-    textprintf_ex(screen, font, PRESS_ENTER_X, PRESS_ENTER_Y, COLOUR_WHITE, TRANSPARENT_TEXT,
-                  "Press ENTER.");
+    textprintf_ex(visible_frame(), font, PRESS_ENTER_X, PRESS_ENTER_Y, COLOUR_WHITE,
+                  TRANSPARENT_TEXT, "Press ENTER.");
 }
 
 // The end screens' frame: black screen, the title, then the caller's line.
 void begin_end_screen()
 {
     clear_keybuf();
-    clear_bitmap(screen);
+    clear_bitmap(visible_frame());
     centred("Game over", TITLE_Y);
 }
 
@@ -82,14 +85,14 @@ void draw_best_lines()
     if (!best_shown.known) {
         return;
     }
-    textprintf_centre_ex(screen, font, SCREEN_CENTRE_X, END_BEST_Y, COLOUR_WHITE, TRANSPARENT_TEXT,
-                         "Best score: %i", best_shown.best_score);
+    textprintf_centre_ex(visible_frame(), font, SCREEN_CENTRE_X, END_BEST_Y, COLOUR_WHITE,
+                         TRANSPARENT_TEXT, "Best score: %i", best_shown.best_score);
     // Heading the table is cheered only for a game that scored: a first game
     // without a point heads an empty table by default.
     if (best_shown.place == 1 && score > 0) {
         centred("New best!", END_PLACE_Y);
     } else if (best_shown.place > 1) {
-        textprintf_centre_ex(screen, font, SCREEN_CENTRE_X, END_PLACE_Y, COLOUR_WHITE,
+        textprintf_centre_ex(visible_frame(), font, SCREEN_CENTRE_X, END_PLACE_Y, COLOUR_WHITE,
                              TRANSPARENT_TEXT, "Place %i among the best games.",
                              static_cast<int>(best_shown.place));
     }
@@ -98,6 +101,7 @@ void draw_best_lines()
 void draw_key_prompt()
 {
     centred("Press a key.", END_PROMPT_Y, COLOUR_PROMPT);
+    present_visible_frame();
 }
 
 // Five seconds in which no key counts, then the prompt, then until a key is
@@ -109,8 +113,13 @@ void wait_end_screen(void (*when_time_is_up)())
     if (!close_requested) {
         when_time_is_up();
     }
-    while (!keypressed() && !close_requested) {
+    // The fullscreen key works here and is not the key that ends the screen.
+    while (!close_requested) {
+        if (keypressed() && (readkey() >> 8) != fullscreen_scancode()) {
+            break;
+        }
         rest(END_SCREEN_POLL_MS);
+        tend_window();
     }
 }
 
@@ -122,6 +131,7 @@ void rest_for(int ms, bool (*stop)())
     const auto until = clock::now() + std::chrono::milliseconds(ms);
     while (clock::now() < until && !close_requested && (stop == nullptr || !stop())) {
         rest(REST_STEP_MS);
+        tend_window();
     }
 }
 
@@ -140,9 +150,10 @@ void show_box(void (*draw_texts)(), std::initializer_list<int> keys)
         stop_clocks();
     }
     clear_keybuf();
-    rectfill(screen, BOX_LEFT, BOX_TOP, BOX_RIGHT, BOX_BOTTOM, COLOUR_BLACK);
-    rect(screen, BOX_LEFT, BOX_TOP, BOX_RIGHT, BOX_BOTTOM, COLOUR_WHITE);
+    rectfill(visible_frame(), BOX_LEFT, BOX_TOP, BOX_RIGHT, BOX_BOTTOM, COLOUR_BLACK);
+    rect(visible_frame(), BOX_LEFT, BOX_TOP, BOX_RIGHT, BOX_BOTTOM, COLOUR_WHITE);
     draw_texts();
+    present_visible_frame();
     wait_for_keys(keys);
     if (restart) {
         start_clocks();
@@ -200,10 +211,12 @@ TickResult victory_screen()
 int leave_screen()
 {
     begin_end_screen();
-    textprintf_ex(screen, font, LEAVE_LINE_X, TEXT_Y + LINE_H, COLOUR_WHITE, TRANSPARENT_TEXT,
-                  "Left game after %i seconds. You made %i points.", nb_fps_cycles.load(), score);
+    textprintf_ex(visible_frame(), font, LEAVE_LINE_X, TEXT_Y + LINE_H, COLOUR_WHITE,
+                  TRANSPARENT_TEXT, "Left game after %i seconds. You made %i points.",
+                  nb_fps_cycles.load(), score);
     draw_best_lines();
     draw_end_note();
+    present_visible_frame();
     wait_for_typed_key(draw_key_prompt);
     return 0;
 }
@@ -212,11 +225,12 @@ int defeat_screen()
 {
     begin_end_screen();
     textprintf_centre_ex(
-        screen, font, SCREEN_CENTRE_X, TEXT_Y + LINE_H, COLOUR_WHITE, TRANSPARENT_TEXT,
+        visible_frame(), font, SCREEN_CENTRE_X, TEXT_Y + LINE_H, COLOUR_WHITE, TRANSPARENT_TEXT,
         "You were defeated by that damn Rerador factory after %i seconds, with a score of %i.",
         nb_fps_cycles.load(), score);
     draw_best_lines();
     draw_end_note();
+    present_visible_frame();
     wait_for_typed_key(draw_key_prompt);
     return 0;
 }

@@ -9,7 +9,7 @@ InputRecord tick_input;
 namespace {
 
 // Indexed by GameKey.
-constexpr int SCANCODES[GAME_KEY_COUNT] = {
+constexpr int SCANCODES[KEYBOARD_KEY_COUNT] = {
     KEY_UP,       KEY_DOWN, KEY_LEFT,   KEY_RIGHT, KEY_SPACE, KEY_ENTER,
     KEY_LCONTROL, KEY_ALT,  KEY_LSHIFT, KEY_P,     KEY_PAUSE, KEY_ESC,
 };
@@ -24,7 +24,7 @@ int scancode_of(GameKey k)
 InputRecord read_keyboard()
 {
     InputRecord input;
-    for (int k = 0; k < GAME_KEY_COUNT; ++k) {
+    for (int k = 0; k < KEYBOARD_KEY_COUNT; ++k) {
         if (key[SCANCODES[k]]) {
             input.press(static_cast<GameKey>(k));
         }

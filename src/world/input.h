@@ -12,7 +12,8 @@ extern InputRecord tick_input;
 // The game's keys as the library's key[] array holds them now.
 InputRecord read_keyboard();
 
-// The library's scancode of a game key.
+// The library's scancode of a game key read from the keyboard (any but
+// focus_lost).
 int scancode_of(GameKey k);
 
 }  // namespace rerador

@@ -7,7 +7,8 @@
 
 namespace rerador {
 
-// The keys the game reads during play, one bit each in an InputRecord.
+// The keys the game reads during play, one bit each in an InputRecord, and
+// after them what the window tells the tick.
 enum class GameKey : std::uint8_t {
     up,
     down,
@@ -21,10 +22,16 @@ enum class GameKey : std::uint8_t {
     p,
     pause,
     escape,
+    // Not a key: the window lost the focus before this tick and the player
+    // wants a pause then. The keyboard commands take it as a press of P, so
+    // a replay pauses at the same tick.
+    focus_lost,
     count
 };
 
 constexpr int GAME_KEY_COUNT = static_cast<int>(GameKey::count);
+// The bits read from the keyboard: every GameKey before focus_lost.
+constexpr int KEYBOARD_KEY_COUNT = static_cast<int>(GameKey::focus_lost);
 
 struct InputRecord {
     std::uint16_t held = 0;  // bit k set: GameKey k held

@@ -111,11 +111,12 @@ void apply_cannon_keys()
 // keyboard driver: a press sets key[KEY_PAUSE], the next press clears it, and
 // its release is never reported. So every change of that key is one press;
 // a change made while the box was up is taken as part of that pause (the
-// box leaves the keys held when play resumes in the tick's record).
+// box leaves the keys held when play resumes in the tick's record). A window
+// that lost the focus pauses as P does.
 void apply_pause_keys()
 {
     const bool pause_pressed = tick_input.has(GameKey::pause) != pause_key_seen;
-    if (pause_pressed || tick_input.has(GameKey::p)) {
+    if (pause_pressed || tick_input.has(GameKey::p) || tick_input.has(GameKey::focus_lost)) {
         pause();
         pause_key_seen = tick_input.has(GameKey::pause);
     }

@@ -19,6 +19,7 @@ window=
 game_started_ms=
 game_args=()  # the game's command line
 game_ready_ms=
+helper_pids=()  # other X clients a scenario starts (a window manager...), ended before the server
 # The class the game gives its window.
 readonly WINDOW_CLASS=rerador
 
@@ -65,13 +66,14 @@ readonly SHOW_WITHIN=10
 # the screenshots cost.
 renice -n -10 -p $$ >/dev/null 2>&1 || true
 
-# Starts Xvfb on a display number it chooses itself, and returns once a
+# Starts Xvfb on a display number it chooses itself (its screen WxH, 800x600
+# by default), and returns once a
 # client has really been served: the game must never be the first to try.
 # -noreset: the server would otherwise reset whenever its last client leaves,
 # and refuse a game that connects meanwhile.
 start_x() {
   local file="$work/display" deadline=$(($(now_ms) + SHOW_WITHIN * 1000))
-  Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp -noreset 3>"$file" >"$work/xvfb.log" 2>&1 &
+  Xvfb -displayfd 3 -screen 0 "${1:-800x600}x24" -nolisten tcp -noreset 3>"$file" >"$work/xvfb.log" 2>&1 &
   xvfb_pid=$!
   until [ -s "$file" ]; do
     kill -0 "$xvfb_pid" 2>/dev/null || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
@@ -154,8 +156,18 @@ stop_game() {
   window=
 }
 
+stop_helpers() {
+  local pid
+  for pid in "${helper_pids[@]}"; do
+    kill "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+  done
+  helper_pids=()
+}
+
 cleanup() {
   stop_game
+  stop_helpers
   stop_x
   if [ "${E2E_KEEP:-}" = 1 ]; then
     echo "kept: $work"

@@ -24,6 +24,16 @@ cases=(
   "empty argument|''|2||''+--help"
   "refused line does nothing|--version --bogus|2||'--bogus'"
   "option after a word|--help extra|2||'extra'"
+  "scale 0|--scale 0|2||'0'+--help"
+  "scale 5|--scale 5|2||'5'+--help"
+  "scale with a unit|--scale 2x|2||'2x'+--help"
+  "scale signed|--scale +2|2||'+2'+--help"
+  "scale empty|--scale ''|2||''+--help"
+  "scale without its N|--scale|2||'--scale'"
+  "fullscreen with a value|--fullscreen yes|2||'yes'"
+  "fullscreen joined to a value|--fullscreen=1|2||'--fullscreen=1'"
+  "window and fullscreen|--window --fullscreen|2||'--fullscreen'"
+  "window twice|--window --window|2||'--window'"
 )
 
 # The README's controls, "keys|action" per row: the help shows the same.

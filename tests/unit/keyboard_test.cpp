@@ -285,3 +285,18 @@ TEST_F(Keyboard, EnterHeldWhenThePauseEndsEatsInTheNextTick)
     keyboard_commands_now();
     EXPECT_EQ(perso->stomach_room, 49);
 }
+
+TEST_F(Keyboard, AWindowThatLostTheFocusPausesOnceAsPDoes)
+{
+    BoxAnswer enter(KEY_ENTER);
+    stand_in_flood();
+    key[KEY_ENTER] = 1;  // still held: the tick's bite is taken before the pause
+    tick_input = read_keyboard();
+    tick_input.press(GameKey::focus_lost);
+    EXPECT_EQ(get_keypress(), TickResult::go_on);
+    EXPECT_EQ(enter.shown(), 1);
+    EXPECT_EQ(perso->stomach_room, 49) << "the pause comes after eating";
+    key[KEY_ENTER] = 0;
+    keyboard_commands_now();
+    EXPECT_EQ(enter.shown(), 1) << "the focus lost once pauses once";
+}

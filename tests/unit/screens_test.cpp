@@ -48,8 +48,8 @@ protected:
         waited_for.clear();
         typed_key_waits = 0;
         buffer_empty_when_waiting = false;
-        clear_to_color(screen, BACKDROP);
-        simulate_keypress(KEY_A << 8 | 'a');  // typed before the screen: must not count
+        clear_to_color(visible_frame(), BACKDROP);  // the frame the window shows
+        simulate_keypress(KEY_A << 8 | 'a');        // typed before the screen: must not count
     }
 
     void TearDown() override
@@ -166,7 +166,7 @@ TEST_F(Screens, BoxScreensShowTheirTextsAndWaitForTheirKeys)
     BITMAP* expected = create_bitmap(screen->w, screen->h);
     for (const Box& box : boxes) {
         SCOPED_TRACE(box.name);
-        clear_to_color(screen, BACKDROP);
+        clear_to_color(visible_frame(), BACKDROP);  // the frame the window shows
         simulate_keypress(KEY_A << 8 | 'a');
         box.show();
         EXPECT_EQ(waited_for, box.keys);
@@ -232,7 +232,7 @@ TEST_F(Screens, EndScreensSummariseTheGame)
     BITMAP* expected = create_bitmap(screen->w, screen->h);
     for (const End& end : ends) {
         SCOPED_TRACE(end.name);
-        clear_to_color(screen, BACKDROP);
+        clear_to_color(visible_frame(), BACKDROP);  // the frame the window shows
         simulate_keypress(KEY_A << 8 | 'a');
         typed_key_waits = 0;
         EXPECT_EQ(end.show(), 0);

@@ -1,0 +1,351 @@
+#include "display_window.h"
+
+#include <allegro.h>
+// xalleg.h comes after allegro.h, which it needs.
+#include <X11/Xlib.h>
+#include <X11/extensions/Xinerama.h>
+#include <xalleg.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <vector>
+
+#include "clocks.h"
+#include "display.h"
+#include "end_signals.h"
+#include "shell.h"
+#include "store/choices_file.h"
+#include "tuning.h"
+#include "window_size.h"
+
+namespace rerador {
+
+namespace {
+
+constexpr char WINDOW_TITLE[] = "Rerador";
+constexpr char FALLBACK_NOTE[] = "set_gfx_mode() failed, using another driver.";
+// A new graphics mode takes the focus away and back several times as the
+// window manager handles the resized window: not the player looking away,
+// nor a new press of a key held meanwhile.
+constexpr auto MODE_CHANGE_SETTLE = std::chrono::milliseconds(500);
+
+// The remembered choices, in this order.
+enum Choice { FULLSCREEN, FOCUS_PAUSE, CHOICE_COUNT };
+
+store::ChoicesFile& settings_file()
+{
+    static store::ChoicesFile file(
+        "display.conf",
+        "# Rerador display settings: F11 turns fullscreen on and off; focus_pause pauses the "
+        "game when its window loses the focus",
+        "display settings", {"fullscreen", "focus_pause"});
+    return file;
+}
+
+std::vector<bool> choices{false, true};
+int asked_scale = 0;
+std::optional<bool> asked_fullscreen;
+
+bool window_open = false;  // opened here: F11 and the focus are acted on
+bool fullscreen = false;
+int windowed_scale_now = MIN_SCALE;
+bool f11_was_down = false;
+
+std::atomic<bool> focus_lost{false};
+std::atomic<std::int64_t> focus_ignored_until_ms{0};
+
+std::int64_t now_ms()
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+// Called on the library's input thread: only flags.
+void on_switch_out()
+{
+    if (now_ms() >= focus_ignored_until_ms) {
+        focus_lost = true;
+    }
+}
+
+void on_switch_in()
+{
+    focus_lost = false;
+}
+
+void on_close_button()
+{
+    close_requested = true;
+}
+
+// What every new graphics mode needs again.
+void dress_window()
+{
+    set_window_title(WINDOW_TITLE);
+    set_close_button_callback(on_close_button);
+    // The only mode the X11 driver takes; it clears the callbacks, so they come after.
+    set_display_switch_mode(SWITCH_BACKGROUND);
+    set_display_switch_callback(SWITCH_OUT, on_switch_out);
+    set_display_switch_callback(SWITCH_IN, on_switch_in);
+    // The library has installed its own signal handlers by now (they abort
+    // when they find its X lock held); the game's replace them for the three
+    // signals that ask a program to end.
+    catch_end_signals();
+}
+
+bool set_windowed_mode(int w, int h)
+{
+    focus_ignored_until_ms = now_ms() + MODE_CHANGE_SETTLE.count();
+    const bool ok = set_gfx_mode(GFX_AUTODETECT_WINDOWED, w, h, 0, 0) == 0;
+    focus_ignored_until_ms = now_ms() + MODE_CHANGE_SETTLE.count();
+    focus_lost = false;
+    return ok;
+}
+
+std::vector<Monitor> monitors()
+{
+    std::vector<Monitor> list;
+    int count = 0;
+    XLOCK();
+    if (XineramaIsActive(_xwin.display)) {
+        XineramaScreenInfo* screens = XineramaQueryScreens(_xwin.display, &count);
+        for (int i = 0; i < count && screens != nullptr; ++i) {
+            list.push_back(
+                {screens[i].x_org, screens[i].y_org, screens[i].width, screens[i].height});
+        }
+        if (screens != nullptr) {
+            XFree(screens);
+        }
+    }
+    XUNLOCK();
+    return list;
+}
+
+Monitor whole_desktop_at(int x, int y)
+{
+    int w = 0, h = 0;
+    get_desktop_resolution(&w, &h);
+    return monitor_at(monitors(), x, y, w, h);
+}
+
+// The monitor under the pointer: where a desktop opens a new window.
+Monitor monitor_for_new_window()
+{
+    int x = 0, y = 0;
+    XLOCK();
+    Window root_back, child;
+    int wx, wy;
+    unsigned int buttons;
+    XQueryPointer(_xwin.display, DefaultRootWindow(_xwin.display), &root_back, &child, &x, &y, &wx,
+                  &wy, &buttons);
+    XUNLOCK();
+    return whole_desktop_at(x, y);
+}
+
+// The monitor under the window's centre.
+Monitor monitor_of_window()
+{
+    int x = 0, y = 0;
+    XLOCK();
+    XWindowAttributes a{};
+    Window child;
+    XGetWindowAttributes(_xwin.display, _xwin.wm_window, &a);
+    XTranslateCoordinates(_xwin.display, _xwin.wm_window, DefaultRootWindow(_xwin.display),
+                          a.width / 2, a.height / 2, &x, &y, &child);
+    XUNLOCK();
+    return whole_desktop_at(x, y);
+}
+
+// Asks the window manager to put the window in or out of fullscreen.
+void ask_window_manager(bool on)
+{
+    XLOCK();
+    Display* d = _xwin.display;
+    XEvent e{};
+    e.xclient.type = ClientMessage;
+    e.xclient.window = _xwin.wm_window;
+    e.xclient.message_type = XInternAtom(d, "_NET_WM_STATE", False);
+    e.xclient.format = 32;
+    e.xclient.data.l[0] = on ? 1 : 0;  // _NET_WM_STATE_ADD or _REMOVE
+    e.xclient.data.l[1] = static_cast<long>(XInternAtom(d, "_NET_WM_STATE_FULLSCREEN", False));
+    e.xclient.data.l[3] = 1;  // asked by a normal application
+    XSendEvent(d, DefaultRootWindow(d), False, SubstructureRedirectMask | SubstructureNotifyMask,
+               &e);
+    XFlush(d);
+    XUNLOCK();
+}
+
+// The pointer is hidden over the game in fullscreen.
+void show_pointer(bool shown)
+{
+    XLOCK();
+    if (shown) {
+        XUndefineCursor(_xwin.display, _xwin.window);
+    } else {
+        static const char no_bits[1] = {0};
+        const Pixmap blank = XCreateBitmapFromData(_xwin.display, _xwin.window, no_bits, 1, 1);
+        XColor black{};
+        const Cursor none = XCreatePixmapCursor(_xwin.display, blank, blank, &black, &black, 0, 0);
+        XDefineCursor(_xwin.display, _xwin.window, none);
+        XFreeCursor(_xwin.display, none);
+        XFreePixmap(_xwin.display, blank);
+    }
+    XFlush(_xwin.display);
+    XUNLOCK();
+}
+
+// The window at the scale, the frame filling it.
+bool open_windowed(int scale)
+{
+    if (!set_windowed_mode(SCREEN_WIDTH * scale, SCREEN_HEIGHT * scale)) {
+        return false;
+    }
+    dress_window();
+    set_frame_placement({scale, 0, 0});
+    return true;
+}
+
+bool enter_fullscreen()
+{
+    const Monitor monitor = monitor_of_window();
+    // The manager first, then a picture of the monitor's size: a window that
+    // is already fullscreen keeps that state when the library resizes it.
+    ask_window_manager(true);
+    if (!set_windowed_mode(monitor.w, monitor.h)) {
+        ask_window_manager(false);
+        return false;
+    }
+    dress_window();
+    set_frame_placement(fullscreen_placement(monitor));
+    show_pointer(false);
+    return true;
+}
+
+// Back at the scale it left; false when the window could not be made again.
+bool leave_fullscreen()
+{
+    ask_window_manager(false);
+    show_pointer(true);
+    return open_windowed(windowed_scale_now);
+}
+
+// The window is changed while the clocks stand: no ticks pile up meanwhile.
+template <typename Change>
+bool with_clocks_stopped(Change change)
+{
+    const bool running = are_clocks_running();
+    if (running) {
+        stop_clocks();
+    }
+    const bool ok = change();
+    if (running) {
+        start_clocks();
+    }
+    return ok;
+}
+
+}  // namespace
+
+void ask_display(int scale, std::optional<bool> wanted)
+{
+    asked_scale = scale;
+    asked_fullscreen = wanted;
+}
+
+bool open_game_window()
+{
+    choices = {false, true};
+    settings_file().load(choices);
+    windowed_scale_now = asked_scale != 0 ? asked_scale : windowed_scale(monitor_for_new_window());
+    if (!open_windowed(windowed_scale_now)) {
+        // The library's own choices, at the frame's size, as the game always had.
+        std::fwrite(FALLBACK_NOTE, 1, sizeof FALLBACK_NOTE - 1, stderr);
+        windowed_scale_now = MIN_SCALE;
+        if (set_gfx_mode(GFX_AUTODETECT, SCREEN_WIDTH, SCREEN_HEIGHT, 0, 0) != 0 &&
+            set_gfx_mode(GFX_SAFE, SCREEN_WIDTH, SCREEN_HEIGHT, 0, 0) != 0) {
+            return false;
+        }
+        dress_window();
+        set_frame_placement({MIN_SCALE, 0, 0});
+        return true;  // not a window of ours to make fullscreen
+    }
+    window_open = _xwin.display != nullptr && _xwin.wm_window != None;
+    fullscreen = false;
+    f11_was_down = false;
+    focus_lost = false;
+    if (window_open && asked_fullscreen.value_or(choices[FULLSCREEN])) {
+        fullscreen = enter_fullscreen();
+        if (!fullscreen && !open_windowed(windowed_scale_now)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void forget_game_window()
+{
+    window_open = false;
+    fullscreen = false;
+}
+
+int fullscreen_scancode()
+{
+    return KEY_F11;
+}
+
+bool fullscreen_key_pressed()
+{
+    // The focus comes and goes while a new mode settles, and the library
+    // clears and restores key[] with it: a key still held then is not a
+    // new press.
+    const bool down = key[fullscreen_scancode()] != 0;
+    const bool pressed = down && !f11_was_down && now_ms() >= focus_ignored_until_ms;
+    f11_was_down = down;
+    return pressed;
+}
+
+bool is_fullscreen()
+{
+    return fullscreen;
+}
+
+void toggle_fullscreen()
+{
+    if (!window_open) {
+        return;
+    }
+    const bool ok = with_clocks_stopped([] {
+        if (fullscreen) {
+            fullscreen = false;
+            return leave_fullscreen();
+        }
+        fullscreen = enter_fullscreen();
+        return fullscreen || open_windowed(windowed_scale_now);
+    });
+    if (!ok) {
+        // No window to show the game in: it ends as if closed.
+        std::fprintf(stderr, "rerador: the window could not be made again: %s\n", allegro_error);
+        close_requested = true;
+        window_open = false;
+        return;
+    }
+    present_visible_frame();
+    choices[FULLSCREEN] = fullscreen;
+    settings_file().save(choices);
+}
+
+bool take_focus_lost()
+{
+    return window_open && choices[FOCUS_PAUSE] && focus_lost.exchange(false);
+}
+
+void tend_window()
+{
+    if (window_open && fullscreen_key_pressed()) {
+        toggle_fullscreen();
+    }
+}
+
+}  // namespace rerador

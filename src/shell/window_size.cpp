@@ -1,0 +1,37 @@
+#include "window_size.h"
+
+#include <algorithm>
+
+#include "tuning.h"
+
+namespace rerador {
+
+Monitor monitor_at(const std::vector<Monitor>& monitors, int x, int y, int desktop_w, int desktop_h)
+{
+    for (const Monitor& m : monitors) {
+        if (x >= m.x && x < m.x + m.w && y >= m.y && y < m.y + m.h) {
+            return m;
+        }
+    }
+    return monitors.empty() ? Monitor{0, 0, desktop_w, desktop_h} : monitors.front();
+}
+
+int windowed_scale(const Monitor& monitor)
+{
+    int n = MIN_SCALE;
+    while (n < MAX_SCALE && SCREEN_WIDTH * (n + 1) + DESKTOP_ROOM_W <= monitor.w &&
+           SCREEN_HEIGHT * (n + 1) + DESKTOP_ROOM_H <= monitor.h) {
+        ++n;
+    }
+    return n;
+}
+
+FramePlacement fullscreen_placement(const Monitor& monitor)
+{
+    const int n =
+        std::max(MIN_SCALE, std::min(monitor.w / SCREEN_WIDTH, monitor.h / SCREEN_HEIGHT));
+    return {n, std::max(0, (monitor.w - SCREEN_WIDTH * n) / 2),
+            std::max(0, (monitor.h - SCREEN_HEIGHT * n) / 2)};
+}
+
+}  // namespace rerador

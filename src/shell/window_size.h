@@ -1,0 +1,36 @@
+// How large the window shows the frame: the scale chosen for the monitor the
+// window opens on, and the frame's place on a whole monitor in fullscreen.
+// Plain arithmetic, so that it is tested without a display.
+#pragma once
+
+#include <vector>
+
+#include "display.h"
+
+namespace rerador {
+
+// A monitor's rectangle on the desktop, in pixels.
+struct Monitor {
+    int x = 0;
+    int y = 0;
+    int w = 0;
+    int h = 0;
+};
+
+constexpr int MIN_SCALE = 1;
+constexpr int MAX_SCALE = 4;  // what --scale accepts and the window may be given
+// What the desktop keeps for itself around a window: its panels and the
+// window's title bar and borders.
+constexpr int DESKTOP_ROOM_W = 32;   // px
+constexpr int DESKTOP_ROOM_H = 128;  // px
+
+// The monitor holding the point (x, y), else the first; a whole desktop of
+// W x H when there is no list.
+Monitor monitor_at(const std::vector<Monitor>& monitors, int x, int y, int desktop_w,
+                   int desktop_h);
+// The largest scale whose window fits MONITOR with room left for the desktop.
+int windowed_scale(const Monitor& monitor);
+// The frame on the whole of MONITOR: the largest scale that fits, centred.
+FramePlacement fullscreen_placement(const Monitor& monitor);
+
+}  // namespace rerador
