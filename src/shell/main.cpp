@@ -2,6 +2,7 @@
 #include <allegro.h>
 
 #include "command_line.h"
+#include "keys_file.h"
 #include "replay_command.h"
 #include "shell.h"
 
@@ -11,6 +12,7 @@ int main(int argc, char* argv[])
     if (const std::optional<int> status = rerador::parse_command_line(argc, argv, options)) {
         return *status;
     }
+    rerador::bindings = rerador::read_key_bindings();
     if (!options.replay_file.empty()) {
         return rerador::show_replay(options.replay_file, options.muted);
     }
