@@ -212,6 +212,13 @@ ParsedLine parse_line(std::string_view line)
             out.fault = quoted(word) + " is not a key name" + keeps_defaults(*out.action);
             return out;
         }
+        // The library reports a press of Pause and the next press, never a
+        // release: on any other action it would stay held.
+        if (*k == KEY_PAUSE && *out.action != Action::pause) {
+            out.fault = std::string("PAUSE can only pause, as it is never seen released") +
+                        keeps_defaults(*out.action);
+            return out;
+        }
         // The same key twice on one action is the same binding.
         if (std::find(keys.begin(), keys.end(), *k) == keys.end()) {
             keys.push_back(*k);
@@ -441,7 +448,10 @@ std::string spoken_keys(const Bindings& b, Action a)
                 name = spoken->name;
             } else {
                 name = key_name(k);
-                if (name.size() > 1) {
+                // Words in lower case; a letter and F1 to F12 as on the key.
+                const bool function_key = name[0] == 'F' && name.size() > 1 &&
+                                          std::isdigit(static_cast<unsigned char>(name[1]));
+                if (name.size() > 1 && !function_key) {
                     std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) {
                         return c == '_' ? ' ' : static_cast<char>(std::tolower(c));
                     });
