@@ -110,7 +110,7 @@ std::optional<int> show_help(Options&, const char*)
     for (const Control& control : CONTROLS) {
         std::printf("  %-24s %s\n", control.keys, control.action);
     }
-    std::printf("%s", KEYS_NOTE);
+    std::printf("\n%s", KEYS_NOTE);
     std::puts("\nOptions:");
     for (const Option& option : game_options()) {
         std::printf("  %-24s %s\n", synopsis(option).c_str(), option.help);
