@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "keys_file.h"
 #include "record_game.h"
 #include "replay_command.h"
 #include "store/own_folder.h"
@@ -56,6 +57,14 @@ constexpr Control CONTROLS[] = {
     {"Escape", "leave the game"},
     {"F11", "fullscreen on / off"},
 };
+
+constexpr char KEYS_NOTE[] =
+    "The keys can be changed in $XDG_CONFIG_HOME/rerador/keys.conf (by default\n"
+    "~/.config/rerador/keys.conf); rerador --keys prints the keys in force in\n"
+    "that file's format. A gamepad plugged in before the game starts plays too:\n"
+    "its first stick and its pad walk, its buttons are bound in the same file.\n";
+
+constexpr char DESKTOP_SAFE[] = "desktop-safe";  // the name of the set --keys offers
 
 constexpr char PICTURES[] =
     "The game reads its nine pictures (BMP files) from the folder it is started\n"
@@ -132,6 +141,7 @@ std::optional<int> show_help(Options&, const char*)
     for (const Control& control : CONTROLS) {
         std::printf("  %-24s %s\n", control.keys, control.action);
     }
+    std::printf("\n%s", KEYS_NOTE);
     std::puts("\nOptions:");
     for (const Option& option : game_options()) {
         std::printf("  %-24s %s\n", synopsis(option).c_str(), option.help);
@@ -175,6 +185,19 @@ const std::vector<Option>& game_options()
                  return refuse("not a place among the best games:", rank);
              }
              return std::nullopt;
+         }},
+        {"--keys", Argument::optional, "SET",
+         "print the keys in force, or with SET desktop-safe a set that keeps out of the "
+         "desktop's way, and exit",
+         [](Options&, const char* set) -> std::optional<int> {
+             if (set != nullptr && std::strcmp(set, DESKTOP_SAFE) != 0) {
+                 return refuse("no such set of keys (there is desktop-safe):", set);
+             }
+             const bool safe = set != nullptr;
+             std::fputs(
+                 keys_listing(safe ? desktop_safe_bindings() : read_key_bindings(), safe).c_str(),
+                 stdout);
+             return EXIT_PLAYED;
          }},
         {"--mute", Argument::none, "", "start with all sound off (M turns it on)",
          [](Options& options, const char*) -> std::optional<int> {

@@ -6,6 +6,7 @@
 #include <X11/extensions/Xinerama.h>
 #include <xalleg.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -14,6 +15,7 @@
 #include "clocks.h"
 #include "display.h"
 #include "end_signals.h"
+#include "input.h"
 #include "shell.h"
 #include "store/choices_file.h"
 #include "tuning.h"
@@ -50,7 +52,7 @@ std::optional<bool> asked_fullscreen;
 bool window_open = false;  // opened here: F11 and the focus are acted on
 bool fullscreen = false;
 int windowed_scale_now = MIN_SCALE;
-bool f11_was_down = false;
+bool fullscreen_key_was_down = false;
 
 std::atomic<bool> focus_lost{false};
 std::atomic<std::int64_t> focus_ignored_until_ms{0};
@@ -273,7 +275,7 @@ bool open_game_window()
     }
     window_open = _xwin.display != nullptr && _xwin.wm_window != None;
     fullscreen = false;
-    f11_was_down = false;
+    fullscreen_key_was_down = false;
     focus_lost = false;
     if (window_open && asked_fullscreen.value_or(choices[FULLSCREEN])) {
         fullscreen = enter_fullscreen();
@@ -290,9 +292,10 @@ void forget_game_window()
     fullscreen = false;
 }
 
-int fullscreen_scancode()
+bool is_fullscreen_key(int scancode)
 {
-    return KEY_F11;
+    const std::vector<KeyCode>& keys = bindings[static_cast<int>(Action::fullscreen)];
+    return std::find(keys.begin(), keys.end(), scancode) != keys.end();
 }
 
 bool fullscreen_key_pressed()
@@ -300,9 +303,9 @@ bool fullscreen_key_pressed()
     // The focus comes and goes while a new mode settles, and the library
     // clears and restores key[] with it: a key still held then is not a
     // new press.
-    const bool down = key[fullscreen_scancode()] != 0;
-    const bool pressed = down && !f11_was_down && now_ms() >= focus_ignored_until_ms;
-    f11_was_down = down;
+    const bool down = is_action_held(Action::fullscreen);
+    const bool pressed = down && !fullscreen_key_was_down && now_ms() >= focus_ignored_until_ms;
+    fullscreen_key_was_down = down;
     return pressed;
 }
 

@@ -4,6 +4,7 @@
 #include "command_line.h"
 #include "display_window.h"
 #include "end_signals.h"
+#include "keys_file.h"
 #include "replay_command.h"
 #include "shell.h"
 
@@ -14,6 +15,7 @@ int main(int argc, char* argv[])
         return *status;
     }
     rerador::ask_display(options.scale, options.fullscreen);
+    rerador::bindings = rerador::read_key_bindings();
     int status = 0;
     if (!options.replay_file.empty()) {
         status = rerador::show_replay(options.replay_file, options.muted);

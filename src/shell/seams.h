@@ -7,6 +7,7 @@
 #include <initializer_list>
 #include <string>
 
+#include "controls.h"
 #include "input_record.h"
 
 namespace rerador {
@@ -21,6 +22,11 @@ extern std::time_t (*wall_clock)();
 // known. Nothing is known by default; the game's start-up looks beside the
 // program.
 extern std::string (*picture_found_elsewhere)(const char* name);
+
+// World (input.cpp): the gamepad's first stick, pad and buttons, read once a
+// tick into the same record as the keys. The game asks the library's
+// joystick driver (a pad found at start-up, or none); tests give a state.
+extern PadState (*read_pad)();
 
 // View (screens.cpp): how a box screen waits for its keys. The game polls the
 // keyboard; a tool that plays without a window answers at once, as a player

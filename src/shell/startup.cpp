@@ -163,6 +163,9 @@ int run(bool muted, const replay::Replay* shown)
         allegro_exit();
         return fail("cannot install the timer service");
     }
+    // A gamepad plays when the library finds one now: it never looks again.
+    // None found is no fault.
+    install_joystick(JOY_TYPE_AUTODETECT);
     set_color_depth(COLOUR_DEPTH);
     request_refresh_rate(REFRESH_RATE);
     identify_window();

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <string>
 
+#include "input.h"
 #include "sound/hearing.h"
 #include "sound/settings.h"
 #include "sound/wav_check.h"
@@ -97,11 +98,12 @@ void hush_effects()
     }
 }
 
-// M and B act on their press, once per press.
+// The mute and music keys (M and B unless rebound) act on their press, once
+// per press.
 void follow_keys()
 {
-    const bool m = key[KEY_M] != 0;
-    const bool b = key[KEY_B] != 0;
+    const bool m = is_action_held(Action::mute);
+    const bool b = is_action_held(Action::music);
     bool changed = false;
     if (m && !m_down) {
         muted = !muted;

@@ -23,7 +23,8 @@ bool are_clocks_running();
 // Called by every wait of the box and end screens between its polls: the
 // shell looks at the window there (the fullscreen key).
 void tend_window();
-// The fullscreen key's scancode: the end screens do not end on it.
-int fullscreen_scancode();
+// Whether SCANCODE is one of the fullscreen action's keys: the end screens
+// do not end on them.
+bool is_fullscreen_key(int scancode);
 
 }  // namespace rerador

@@ -6,7 +6,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
+#include <string>
+#include <vector>
 
+#include "controls.h"
 #include "modal_screens.h"
 
 struct BITMAP;
@@ -88,5 +91,10 @@ void rest_for(int ms, bool (*stop)() = nullptr);
 // of the keys is held, then restart the clocks; the keys held when play
 // resumes become the tick's (tick_input, through the resumed_input seam).
 void show_box(void (*draw_texts)(), std::initializer_list<int> keys);
+
+// The unlock screen's line on the cannon's keys, as B has them: the game's
+// own sentence with the default keys, the player's keys otherwise, broken
+// into as many lines (at most three) as the box needs.
+std::vector<std::string> unlock_key_lines(const Bindings& b);
 
 }  // namespace rerador

@@ -2,6 +2,7 @@
 // field's own size and the pictures' sizes are the world's (tuning.h).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "tuning.h"
@@ -28,6 +29,15 @@ constexpr int SHORT_JUSTIFY_RIGHT = 190;
 constexpr int PRESS_ENTER_X = 266;
 constexpr int PRESS_ENTER_Y = 400;
 constexpr int LEAVE_LINE_X = 200;  // the leave screen's line, drawn from the left
+
+// The unlock screen's line on the cannon's keys, with the default keys.
+constexpr char UNLOCK_KEYS_TEXT[] = "Use left control and left alt to aim and left shift to fire.";
+constexpr int FONT_GLYPH_W = 8;  // every glyph of the library's default font
+// With the player's keys: lines that keep the left margin on the right too,
+// on the rows free between the first paragraph and that line's own.
+constexpr std::size_t UNLOCK_KEYS_CHARS =
+    (BOX_RIGHT - JUSTIFY_LEFT - (JUSTIFY_LEFT - BOX_LEFT)) / FONT_GLYPH_W;
+constexpr std::size_t UNLOCK_KEYS_ROWS = (NOTE_Y - (TEXT_Y + LINE_H)) / LINE_H;
 
 // Below the end screens' summary line, centred on SCREEN_CENTRE_X: the best score, this
 // game's place, and the prompt once the five seconds are over.

@@ -98,6 +98,38 @@ void draw_best_lines()
     }
 }
 
+// The cannon's keys that the unlock screen names: the keyboard's, as the
+// pad's buttons are not named while a key is bound.
+bool same_cannon_keys(const Bindings& a, const Bindings& b)
+{
+    for (Action action : {Action::aim_up, Action::aim_down, Action::fire}) {
+        if (spoken_keys(a, action) != spoken_keys(b, action)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// WORDS broken into lines of at most WIDTH characters.
+std::vector<std::string> wrapped(const std::string& words, std::size_t width)
+{
+    std::vector<std::string> lines(1);
+    std::size_t start = 0;
+    while (start < words.size()) {
+        std::size_t end = words.find(' ', start);
+        if (end == std::string::npos) {
+            end = words.size();
+        }
+        const std::string word = words.substr(start, end - start);
+        if (!lines.back().empty() && lines.back().size() + 1 + word.size() > width) {
+            lines.emplace_back();
+        }
+        lines.back() += (lines.back().empty() ? "" : " ") + word;
+        start = end + 1;
+    }
+    return lines;
+}
+
 void draw_key_prompt()
 {
     centred("Press a key.", END_PROMPT_Y, COLOUR_PROMPT);
@@ -115,7 +147,7 @@ void wait_end_screen(void (*when_time_is_up)())
     }
     // The fullscreen key works here and is not the key that ends the screen.
     while (!close_requested) {
-        if (keypressed() && (readkey() >> 8) != fullscreen_scancode()) {
+        if (keypressed() && !is_fullscreen_key(readkey() >> 8)) {
             break;
         }
         rest(END_SCREEN_POLL_MS);
@@ -138,7 +170,7 @@ void rest_for(int ms, bool (*stop)())
 // Declared with the other seams in seams.h.
 void (*wait_for_keys)(std::initializer_list<int> keys) = poll_keys;
 void (*wait_for_typed_key)(void (*when_time_is_up)()) = wait_end_screen;
-InputRecord (*resumed_input)() = read_keyboard;
+InputRecord (*resumed_input)() = read_keyboard_after_box;
 BestShown best_shown;
 const char* end_screen_note = nullptr;
 
@@ -161,6 +193,31 @@ void show_box(void (*draw_texts)(), std::initializer_list<int> keys)
     tick_input = resumed_input();
 }
 
+std::vector<std::string> unlock_key_lines(const Bindings& b)
+{
+    if (same_cannon_keys(b, default_bindings())) {
+        return {UNLOCK_KEYS_TEXT};
+    }
+    // Each with all its keys, or, when that is too long, with its first.
+    for (const bool all_keys : {true, false}) {
+        std::string aim_up = spoken_keys(b, Action::aim_up);
+        std::string aim_down = spoken_keys(b, Action::aim_down);
+        std::string fire = spoken_keys(b, Action::fire);
+        if (!all_keys) {
+            for (std::string* s : {&aim_up, &aim_down, &fire}) {
+                *s = s->substr(0, s->find(" or "));
+            }
+        }
+        const std::vector<std::string> lines =
+            wrapped("Use " + aim_up + " and " + aim_down + " to aim and " + fire + " to fire.",
+                    UNLOCK_KEYS_CHARS);
+        if (lines.size() <= UNLOCK_KEYS_ROWS || !all_keys) {
+            return lines;
+        }
+    }
+    return {};
+}
+
 int pause()
 {
     show_box(
@@ -179,7 +236,12 @@ int cannon_splash()
             centred("Reradortor Unlocked", TITLE_Y, COLOUR_RED);
             justified("The Reradortor is a powerful cannon. Thanks to your performance,", TEXT_Y);
             centred("you were granted one by your boss.", TEXT_Y + LINE_H);
-            justified("Use left control and left alt to aim and left shift to fire.", NOTE_Y);
+            // The last of the lines keeps the sentence's row; the ones before
+            // it take the free rows above.
+            const std::vector<std::string> keys = unlock_key_lines(bindings);
+            for (std::size_t i = 0; i < keys.size(); ++i) {
+                justified(keys[i].c_str(), NOTE_Y - static_cast<int>(keys.size() - 1 - i) * LINE_H);
+            }
             justified("Hitting the target will microwave the unstable Rerador,", NOTE_Y + LINE_H);
             justified("which will greatly help you.", NOTE_Y + 2 * LINE_H);
             justified("The wave itself slows the Rerador down.", NOTE_Y + 3 * LINE_H,

@@ -34,6 +34,7 @@ cases=(
   "fullscreen joined to a value|--fullscreen=1|2||'--fullscreen=1'"
   "window and fullscreen|--window --fullscreen|2||'--fullscreen'"
   "window twice|--window --window|2||'--window'"
+  "no such set of keys|--keys nonsense|2||'nonsense'+desktop-safe"
 )
 
 # The README's controls, "keys|action" per row: the help shows the same.
@@ -104,6 +105,24 @@ help_options=$(awk '/^Options:/ {on = 1; next} on && /^$/ {exit} on {print $1}' 
 [ -n "$man_options" ] && [ "$man_options" = "$help_options" ] ||
   fail "manual page" "options $(echo $man_options), the help's $(echo $help_options)"
 [ "$failures" -ne "$failures_before" ] || echo "ok   manual page"
+
+# --keys prints the keys in force over a player's file, and the
+# desktop-safe set, each with the file's place.
+mkdir -p "$tmp/config/rerador"
+echo "fire = RSHIFT" >"$tmp/config/rerador/keys.conf"
+for set in "" desktop-safe; do
+  want="fire = RSHIFT"
+  [ -z "$set" ] || want="fire = X, JOY_B3"
+  # shellcheck disable=SC2086
+  XDG_CONFIG_HOME="$tmp/config" "${command[@]}" --keys $set >"$tmp/out" 2>"$tmp/err" </dev/null
+  status=$?
+  if [ "$status" -ne 0 ] || [ -s "$tmp/err" ] || ! grep -qxF "$want" "$tmp/out" ||
+      ! grep -qF "$tmp/config/rerador/keys.conf" "$tmp/out"; then
+    fail "keys $set" "exit status $status, standard error '$(cat "$tmp/err")': $(head -c 300 "$tmp/out")"
+  else
+    echo "ok   keys $set"
+  fi
+done
 
 # No argument starts the game as before: here without a display, so it says
 # so in one line and exits with status 1.

@@ -185,6 +185,60 @@ TEST_F(Screens, BoxScreensShowTheirTextsAndWaitForTheirKeys)
     destroy_bitmap(expected);
 }
 
+// With the player's cannon keys the unlock screen names them, on the free
+// rows above the sentence's own when they take more than one line, and
+// draws nothing outside its box.
+TEST_F(Screens, TheUnlockScreenNamesThePlayersCannonKeys)
+{
+    struct Case {
+        const char* name;
+        std::vector<KeyCode> aim_up, fire;
+        std::vector<ScreenText> lines;
+    };
+    const int W = COLOUR_WHITE;
+    const Case cases[] = {
+        {"fire on right shift",
+         {KEY_LCONTROL},
+         {KEY_RSHIFT},
+         {{"Use left control and left alt to aim and right shift to fire.", 140, 330, Align::left,
+           W}}},
+        {"two lines",
+         {KEY_PGUP, KEY_HOME},
+         {KEY_RCONTROL, KEY_0_PAD},
+         {{"Use page up or home and left alt to aim and right control or 0", 140, 320, Align::left,
+           W},
+          {"pad to fire.", 140, 330, Align::left, W}}},
+    };
+    // Put back however the test ends.
+    struct Restore {
+        const Bindings saved = bindings;
+        ~Restore()
+        {
+            bindings = saved;
+        }
+    } const restore;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        bindings[static_cast<int>(Action::aim_up)] = c.aim_up;
+        bindings[static_cast<int>(Action::fire)] = c.fire;
+        clear_to_color(screen, BACKDROP);
+        cannon_splash();
+        for (const ScreenText& t : c.lines) {
+            EXPECT_TRUE(text_drawn(screen, t.text, t.x, t.y, t.align, t.colour));
+        }
+        EXPECT_FALSE(text_drawn(screen,
+                                "Use left control and left alt to aim and left shift to fire.", 140,
+                                330, Align::left, W));
+        for (int y = 0; y < screen->h; ++y) {
+            for (int x = 0; x < screen->w; ++x) {
+                if (x < BOX_LEFT || x > BOX_RIGHT || y < BOX_TOP || y > BOX_BOTTOM) {
+                    ASSERT_EQ(getpixel(screen, x, y), BACKDROP) << x << ", " << y;
+                }
+            }
+        }
+    }
+}
+
 TEST_F(Screens, VictoryResultReadFromTheKeys)
 {
     struct Case {
