@@ -10,6 +10,7 @@ packages=(
   xvfb xauth xdotool x11-utils x11-apps imagemagick
   dpkg-dev desktop-file-utils lintian appstream man-db
   valgrind
+  libcurl4-openssl-dev nlohmann-json3-dev python3
 )
 
 missing=()

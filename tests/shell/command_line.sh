@@ -24,6 +24,8 @@ cases=(
   "empty argument|''|2||''+--help"
   "refused line does nothing|--version --bogus|2||'--bogus'"
   "option after a word|--help extra|2||'extra'"
+  "server without submit|--server http://127.0.0.1:9|2||--submit+'--server'"
+  "name without submit|--name someone|2||--submit+'--name'"
 )
 
 # The README's controls, "keys|action" per row: the help shows the same.
