@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Runs the leaderboard on this machine: bash scripts/server.sh [DIR] [PORT]
-# (defaults server-data and 8080). Installs PostgreSQL from Debian if it is
+# Runs the leaderboard on this machine:
+#   bash scripts/server.sh [DIR] [PORT] [SERVER OPTIONS...]
+# (defaults server-data and 8080; further options, such as --workers N or
+# --rate N, go to rerador-server). Installs PostgreSQL from Debian if it is
 # missing, makes a private database cluster in DIR on the first run, reachable
 # only through a Unix socket inside DIR, and starts rerador-server with two
 # verifier workers on 127.0.0.1:PORT; the server applies its schema's
@@ -13,6 +15,11 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 dir=${1:-server-data}
 port=${2:-8080}
+extra=("${@:3}")
+workers=(--workers 2)
+for word in "${extra[@]}"; do
+  [ "$word" = --workers ] && workers=()
+done
 build=${RERADOR_BUILD:-$here/build}
 say() { echo "server.sh: $*" >&2; }
 
@@ -113,8 +120,8 @@ fi
 
 url="postgresql://rerador@/rerador?host=$(python3 -c 'import sys, urllib.parse; print(urllib.parse.quote(sys.argv[1], safe="/"))' "$socket")"
 say "the leaderboard: http://127.0.0.1:$port/ (Ctrl+C stops it)"
-"$build/rerador-server" --listen "127.0.0.1:$port" --database "$url" --workers 2 \
-  --data "$build/data" &
+"$build/rerador-server" --listen "127.0.0.1:$port" --database "$url" --data "$build/data" \
+  "${workers[@]}" "${extra[@]}" &
 server_pid=$!
 status=0
 wait "$server_pid" || status=$?
