@@ -114,11 +114,11 @@ std::string refusal_line(const Answer& answer)
     return "unexpected answer from the server (status " + std::to_string(answer.status) + ")";
 }
 
-// Prints a verified game's figures and places.
+// Prints a verified game's figures (its score and seconds are there) and places.
 void print_verdict(const Json& game, const std::string& page, std::ostream& out)
 {
-    const std::int64_t score = number_field(game, "score").value_or(0);
-    const std::int64_t seconds = number_field(game, "seconds").value_or(0);
+    const std::int64_t score = *number_field(game, "score");
+    const std::int64_t seconds = *number_field(game, "seconds");
     out << "Verified: " << score << " points in " << minutes_seconds(seconds) << ".\n";
     if (const auto victory = number_field(game, "victory_ticks")) {
         out << "Victory reached after " << minutes_seconds(*victory / TICKS_PER_SECOND) << ".\n";
@@ -169,7 +169,9 @@ int wait_for_verdict(const std::string& server, const std::string& id, Clock::ti
         const Answer answer = get_game(server, id, limits);
         const std::optional<Json> game = object_in(answer.body);
         const std::string status = game ? text_field(*game, "status") : "";
-        if (answer.status == HTTP_OK && status == "verified") {
+        // A verdict without its figures is no verdict.
+        if (answer.status == HTTP_OK && status == "verified" && number_field(*game, "score") &&
+            number_field(*game, "seconds")) {
             print_verdict(*game, page, out);
             return EXIT_PLAYED;
         }

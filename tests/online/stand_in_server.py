@@ -25,6 +25,7 @@ GAME_ID = {
     "forever": "0123456789abcdef03",
     "victoryless": "0123456789abcdef04",
     "escape": "0123456789abcdef05",
+    "figureless": "0123456789abcdef06",
 }
 VERIFIED = {"status": "verified", "name": "verified", "submitted": "2026-12-14T19:00:00Z",
             "score": 32417, "ticks": 21050, "seconds": 421, "victory_ticks": 20350,
@@ -87,6 +88,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
         elif game == GAME_ID["victoryless"]:
             self.answer(200, dict(VERIFIED, id=game, victory_ticks=None,
                                   places={"score": 12, "victory": None}))
+        elif game == GAME_ID["figureless"]:
+            self.answer(200, {"id": game, "status": "verified", "places": {"score": 1}})
         elif game == GAME_ID["refused"]:
             self.answer(200, {"id": game, "status": "refused",
                               "reason": "the score recorded (99999) is not the one replayed (1234)"})

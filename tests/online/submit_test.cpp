@@ -215,6 +215,7 @@ TEST_F(Submit, RefusalsAndErrorsAreOneLineAndStatusOne)
         {"garbled", "the server took the game but its answer cannot be read"},
         {"bad-id", "the server took the game but its answer cannot be read"},
         {"forever", "the game 0123456789abcdef03 has no verdict after 4 s"},
+        {"figureless", "no verdict after 4 s; the last reading gave an answer it cannot read"},
         {"silent", "timed out"},
     };
     for (const Case& c : cases) {
