@@ -10,6 +10,7 @@ packages=(
   xvfb xauth xdotool x11-utils x11-apps imagemagick
   dpkg-dev desktop-file-utils lintian appstream man-db
   valgrind
+  libpqxx-dev libcpp-httplib-dev nlohmann-json3-dev postgresql curl jq python3 chromium
 )
 
 missing=()
