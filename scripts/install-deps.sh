@@ -10,7 +10,8 @@ packages=(
   xvfb xauth xdotool x11-utils x11-apps imagemagick
   dpkg-dev desktop-file-utils lintian appstream man-db
   valgrind
-  libcurl4-openssl-dev nlohmann-json3-dev python3
+  libcurl4-openssl-dev
+  libpqxx-dev libcpp-httplib-dev nlohmann-json3-dev postgresql curl jq python3 chromium
 )
 
 missing=()

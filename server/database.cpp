@@ -31,7 +31,7 @@ void apply_migrations(pqxx::connection& connection)
     for (const Migration& m : migrations()) {
         newest_known = std::max(newest_known, version_of(m));
         pqxx::work w(connection);
-        w.exec_params0("SELECT pg_advisory_xact_lock($1)", MIGRATION_LOCK);
+        w.exec_params("SELECT pg_advisory_xact_lock($1)", MIGRATION_LOCK);
         const pqxx::result done =
             w.exec_params("SELECT 1 FROM schema_migrations WHERE version = $1", version_of(m));
         if (!done.empty()) {

@@ -60,7 +60,7 @@ Submitted submit_game(pqxx::connection& connection, const std::string& name, con
         bytes, player[0].as<long long>());
     if (!inserted.empty()) {
         w.exec_params0("INSERT INTO jobs (game_id) VALUES ($1)", inserted[0][0].as<std::string>());
-        w.exec_params0("SELECT pg_notify($1, '')", std::string(JOBS_CHANNEL));
+        w.exec_params("SELECT pg_notify($1, '')", std::string(JOBS_CHANNEL));
     }
     const pqxx::row game =
         w.exec_params1("SELECT id, status FROM games WHERE id = encode(sha256($1), 'hex')", bytes);
