@@ -109,16 +109,20 @@ else
 fi
 started_db=1
 
-# The server's own user, owner of its own database and nothing else.
-psql=("$pg_bin/psql" -h "$socket" -U postgres -d postgres -v ON_ERROR_STOP=1 -qtA)
-if [ -z "$(as_owner "${psql[@]}" -c "SELECT 1 FROM pg_roles WHERE rolname = 'rerador'")" ]; then
-  as_owner "${psql[@]}" -c "CREATE ROLE rerador LOGIN"
+# The server's own user, owner of its own schema and nothing else.
+psql=("$pg_bin/psql" -h "$socket" -U postgres -v ON_ERROR_STOP=1 -qtA)
+if [ -z "$(as_owner "${psql[@]}" -d postgres -c "SELECT 1 FROM pg_roles WHERE rolname = 'rerador'")" ]; then
+  as_owner "${psql[@]}" -d postgres -c "CREATE ROLE rerador LOGIN"
 fi
-if [ -z "$(as_owner "${psql[@]}" -c "SELECT 1 FROM pg_database WHERE datname = 'rerador'")" ]; then
-  as_owner "${psql[@]}" -c "CREATE DATABASE rerador OWNER rerador"
+if [ -z "$(as_owner "${psql[@]}" -d postgres -c "SELECT 1 FROM pg_database WHERE datname = 'leaderboard'")" ]; then
+  as_owner "${psql[@]}" -d postgres -c "CREATE DATABASE leaderboard"
+fi
+if [ -z "$(as_owner "${psql[@]}" -d leaderboard -c "SELECT 1 FROM pg_namespace WHERE nspname = 'rerador'")" ]; then
+  as_owner "${psql[@]}" -d leaderboard -c "REVOKE ALL ON SCHEMA public FROM PUBLIC" \
+    -c "CREATE SCHEMA rerador AUTHORIZATION rerador"
 fi
 
-url="postgresql://rerador@/rerador?host=$(python3 -c 'import sys, urllib.parse; print(urllib.parse.quote(sys.argv[1], safe="/"))' "$socket")"
+url="postgresql://rerador@/leaderboard?host=$(python3 -c 'import sys, urllib.parse; print(urllib.parse.quote(sys.argv[1], safe="/"))' "$socket")"
 say "the leaderboard: http://127.0.0.1:$port/ (Ctrl+C stops it)"
 "$build/rerador-server" --listen "127.0.0.1:$port" --database "$url" --data "$build/data" \
   "${workers[@]}" "${extra[@]}" &

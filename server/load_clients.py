@@ -74,7 +74,7 @@ accepted = statuses.get(202, 0)
 
 def sql(query):
     """One row of QUERY on the server's database, through its private socket."""
-    out = subprocess.run(["psql", "-h", socket_dir, "-U", "rerador", "-d", "rerador",
+    out = subprocess.run(["psql", "-h", socket_dir, "-U", "rerador", "-d", "leaderboard",
                           "-qtAF", " ", "-c", query],
                          check=True, capture_output=True, text=True).stdout
     return out.split()
