@@ -11,6 +11,8 @@ packages=(
   dpkg-dev desktop-file-utils lintian appstream man-db
   valgrind
   libxinerama-dev evilwm wmctrl xfonts-base
+  libcurl4-openssl-dev
+  libpqxx-dev libcpp-httplib-dev nlohmann-json3-dev postgresql curl jq python3 chromium
 )
 
 missing=()

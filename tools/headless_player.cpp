@@ -42,6 +42,7 @@
 #include "sound/sound.h"
 #include "store/printable.h"
 #include "tuning.h"
+#include "verify.h"
 #include "world.h"
 
 using namespace rerador;
@@ -213,9 +214,8 @@ bool write_recording(const std::string& path, const replay::Replay& recording)
 }
 
 // What a replay came to, beside what it recorded; true when they match.
-bool report_playback(const replay::Replay& recording, TickResult result)
+bool report_playback(const replay::Replay& recording, const PlaybackOutcome& outcome)
 {
-    const PlaybackOutcome outcome = finish_playback(result);
     std::printf("replay: score %d seconds %d ticks %u end %s\n", outcome.score, outcome.seconds,
                 outcome.ticks, replay::ending_name(outcome.ending));
     std::printf("recorded: score %d seconds %d ticks %u end %s\n", recording.score,
@@ -233,8 +233,41 @@ bool report_playback(const replay::Replay& recording, TickResult result)
     return false;
 }
 
-// One game from a script, a random player, the bot or a replay; prints
-// states and a summary.
+// A recorded game played again through the verifier's own run; prints states,
+// the summary and what it came to beside what it recorded.
+int play_replay(const Options& o)
+{
+    replay::Replay recording;
+    std::string error;
+    if (!replay::load(o.replay, recording, error)) {
+        std::fprintf(stderr, "rerador-headless: %s\n", error.c_str());
+        return STATUS_NO_MATCH;
+    }
+    bool limits_held = true;
+    const ReplayRun run = run_replay(recording, [&](TickResult result, long long ticks) {
+        if (o.check) {
+            limits_held = report_limits(o.seed) && limits_held;
+        }
+        compose_if_due(o, result);
+        if (o.every > 0 && (result != TickResult::go_on || ticks % o.every == 0)) {
+            std::printf("%s\n", format_state().c_str());
+        }
+    });
+    if (!run.world_ready) {
+        return STATUS_BAD_SETUP;
+    }
+    std::printf("summary: ticks %lld score %d result %s boxes %d\n", run.ticks_run,
+                run.outcome.score,
+                run.result == TickResult::go_on ? "playing" : result_name(run.result), run.boxes);
+    const bool matched = report_playback(recording, run.outcome);
+    if (!limits_held) {
+        return STATUS_BROKEN_LIMIT;
+    }
+    return matched ? 0 : STATUS_NO_MATCH;
+}
+
+// One game from a script, a random player or the bot; prints states and a
+// summary.
 int play_one(const Options& o)
 {
     std::vector<HeldKeys> script;
@@ -251,18 +284,9 @@ int play_one(const Options& o)
             return STATUS_BAD_SETUP;
         }
     }
-    replay::Replay recording;
-    if (!o.replay.empty()) {
-        std::string error;
-        if (!replay::load(o.replay, recording, error)) {
-            std::fprintf(stderr, "rerador-headless: %s\n", error.c_str());
-            return STATUS_NO_MATCH;
-        }
-    }
     const bool played = o.random || o.bot;
-    const long long limit = played             ? (o.ticks >= 0 ? o.ticks : DEFAULT_RANDOM_TICKS)
-                            : o.replay.empty() ? static_cast<long long>(script.size())
-                                               : static_cast<long long>(recording.ticks);
+    const long long limit = played ? (o.ticks >= 0 ? o.ticks : DEFAULT_RANDOM_TICKS)
+                                   : static_cast<long long>(script.size());
     install_headless_seams(o.bot ? static_cast<std::time_t>(seeded_wall_clock(o.seed))
                                  : CLOCK_START);
     if (new_world() != 0) {
@@ -271,8 +295,6 @@ int play_one(const Options& o)
     }
     if (!o.record.empty()) {
         start_recording();
-    } else if (!o.replay.empty()) {
-        start_playback(recording, nullptr);
     }
     score = o.score;
     RandomPlayer player(o.seed);
@@ -281,10 +303,9 @@ int play_one(const Options& o)
     long long ticks = 0;
     bool limits_held = true;
     while (result == TickResult::go_on && ticks < limit) {
-        const HeldKeys keys = o.bot               ? bot_decide(look(), bot).scancodes()
-                              : o.random          ? player.next_keys()
-                              : !o.replay.empty() ? HeldKeys{}
-                                                  : script[ticks];
+        const HeldKeys keys = o.bot      ? bot_decide(look(), bot).scancodes()
+                              : o.random ? player.next_keys()
+                                         : script[ticks];
         result = run_tick(keys);
         ++ticks;
         if (o.check) {
@@ -297,18 +318,12 @@ int play_one(const Options& o)
     }
     std::printf("summary: ticks %lld score %d result %s boxes %d\n", ticks, score,
                 result == TickResult::go_on ? "playing" : result_name(result), boxes_answered());
-    bool wrote = true;
-    bool matched = true;
-    if (!o.record.empty()) {
-        wrote = write_recording(o.record, finish_recording(result));
-    } else if (!o.replay.empty()) {
-        matched = report_playback(recording, result);
-    }
+    const bool wrote = o.record.empty() || write_recording(o.record, finish_recording(result));
     end_world();
     if (!limits_held) {
         return STATUS_BROKEN_LIMIT;
     }
-    return wrote && matched ? 0 : STATUS_NO_MATCH;
+    return wrote ? 0 : STATUS_NO_MATCH;
 }
 
 struct SoakTotals {
@@ -431,7 +446,9 @@ int main(int argc, char** argv)
         sound::use_settings_file(false);
         sound::start(sound::Driver::silent, false);
     }
-    const int status = options.soak > 0 ? soak(options) : play_one(options);
+    const int status = options.soak > 0          ? soak(options)
+                       : !options.replay.empty() ? play_replay(options)
+                                                 : play_one(options);
     sound::stop();
     stop_headless_library();
     return status;

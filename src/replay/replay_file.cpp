@@ -39,6 +39,16 @@ void put_varint(std::string& out, std::uint64_t value)
     out.push_back(static_cast<char>(value));
 }
 
+// Bytes put_varint writes for `value`.
+constexpr std::size_t varint_bytes(std::uint64_t value)
+{
+    std::size_t n = 1;
+    for (; value >= 0x80; value >>= 7) {
+        ++n;
+    }
+    return n;
+}
+
 // Small differences of either sign stay small.
 std::uint64_t zigzag(std::int64_t value)
 {
@@ -538,6 +548,20 @@ std::string encode(const Replay& r)
                   r.score, r.seconds, ending_name(r.ending), body.size(),
                   checksum(body.data(), body.size()));
     return header + body;
+}
+
+std::size_t largest_file(std::uint32_t ticks)
+{
+    constexpr std::size_t HEADER_LINES = 8;  // format, game, date, ticks, score, seconds, end, data
+    constexpr std::size_t LONGEST_COUNT = varint_bytes(std::numeric_limits<std::uint32_t>::max());
+    constexpr std::size_t KEYS = varint_bytes(ALL_GAME_KEYS);
+    constexpr std::size_t LONGEST_CLOCK_STEP =
+        varint_bytes(std::numeric_limits<std::uint64_t>::max());
+    constexpr std::size_t ONE = varint_bytes(1);
+    constexpr std::size_t PER_TICK = (KEYS + ONE) + (LONGEST_CLOCK_STEP + ONE) + KEYS + ONE;
+    constexpr std::size_t SECTIONS = 4;  // inputs, clock, boxes, seconds: each opens with its count
+    return HEADER_LINES * (LONGEST_LINE + 1) + SECTIONS * LONGEST_COUNT +
+           static_cast<std::size_t>(ticks) * PER_TICK;
 }
 
 bool decode(const std::string& bytes, Replay& r, std::string& error)

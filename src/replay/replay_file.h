@@ -143,4 +143,9 @@ std::string date_text(std::int64_t seconds);
 // not a complete recording of this format.
 bool decode(const std::string& bytes, Replay& replay, std::string& error);
 
+// The most bytes a recording of `ticks` ticks can take: every tick a run of
+// keys of its own, a clock reading of its own and a box answer, and a second
+// counted at every tick. A file of a game that long is never larger.
+std::size_t largest_file(std::uint32_t ticks);
+
 }  // namespace rerador::replay

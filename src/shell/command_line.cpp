@@ -82,11 +82,14 @@ constexpr char DISPLAY[] =
 
 constexpr char EXIT_STATUSES[] =
     "  0  a game was played, left or closed; or this help, the version or the\n"
-    "     best games shown\n"
+    "     best games shown; or a submitted game verified\n"
     "  1  the game could not start: no X display, no graphics mode, a picture\n"
     "     missing or unreadable; or a replay could not be read or did not come\n"
-    "     to its recorded end; or the best games could not be read\n"
-    "  2  the command line was refused\n";
+    "     to its recorded end; or the best games could not be read; or a\n"
+    "     submitted game was refused, the server could not be reached or\n"
+    "     answered with an error, or its verdict did not come in time\n"
+    "  2  the command line was refused (with --submit: also no server or name\n"
+    "     to use, or one that cannot be used)\n";
 
 const std::vector<Option>& game_options();
 int refuse(const char* what, const char* word);
@@ -220,6 +223,24 @@ const std::vector<Option>& game_options()
          [](Options& options, const char*) -> std::optional<int> {
              return choose_fullscreen(options, false, "--window");
          }},
+        {"--submit", Argument::optional, "FILE",
+         "send a replay (default the best game's) to a leaderboard",
+         [](Options& options, const char* file) -> std::optional<int> {
+             options.submit = true;
+             options.submit_file = file != nullptr ? file : "";
+             return std::nullopt;
+         }},
+        {"--server", Argument::required, "URL",
+         "with --submit: the leaderboard's address (remembered)",
+         [](Options& options, const char* url) -> std::optional<int> {
+             options.server = url;
+             return std::nullopt;
+         }},
+        {"--name", Argument::required, "NAME", "with --submit: your name on it (remembered)",
+         [](Options& options, const char* name) -> std::optional<int> {
+             options.name = name;
+             return std::nullopt;
+         }},
     };
     return table;
 }
@@ -283,7 +304,14 @@ std::optional<int> parse_arguments(const std::vector<Option>& table, int argc,
 
 std::optional<int> parse_command_line(int argc, const char* const argv[], Options& options)
 {
-    return parse_arguments(game_options(), argc, argv, options);
+    if (const std::optional<int> status = parse_arguments(game_options(), argc, argv, options)) {
+        return status;
+    }
+    // Nothing is sent anywhere unless --submit asks for it.
+    if (!options.submit && (!options.server.empty() || !options.name.empty())) {
+        return refuse("only used with --submit:", options.server.empty() ? "--name" : "--server");
+    }
+    return std::nullopt;
 }
 
 std::string picture_folder_beside_program(const char* name)

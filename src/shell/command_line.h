@@ -14,13 +14,18 @@ struct Options {
     int replay_rank = 0;      // --replay-best [N]: play the N-th best game back; 0: not asked
     int scale = 0;            // --scale N: the window's scale [1, 4]; 0: the largest that fits
     std::optional<bool> fullscreen;  // --fullscreen / --window for this run; else remembered
+    bool submit = false;      // --submit [FILE]: send a game to a leaderboard
+    std::string submit_file;  // its FILE; empty: the best game's replay
+    std::string server;       // --server URL: the leaderboard; empty: the remembered one
+    std::string name;         // --name NAME: the player's name there; empty: the remembered one
 };
 
 // Exit statuses of the program.
-constexpr int EXIT_PLAYED = 0;     // a game was played (or help, version or best games shown)
+constexpr int EXIT_PLAYED = 0;     // a game was played (or help, version or best games shown,
+                                   // or a submitted game verified)
 constexpr int EXIT_NO_START = 1;   // the game could not start, a replay could not be read
-                                   // or did not come to its recorded end, or the best
-                                   // games could not be read
+                                   // or did not come to its recorded end, the best
+                                   // games could not be read, or a submission failed
 constexpr int EXIT_BAD_USAGE = 2;  // the command line was refused
 
 // The game's own command line: the table of options and what each does.

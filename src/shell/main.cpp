@@ -1,18 +1,25 @@
 // Entry point. Everything else lives in the library that tests and tools share.
 #include <allegro.h>
 
+#include <iostream>
+
 #include "command_line.h"
 #include "display_window.h"
 #include "end_signals.h"
 #include "keys_file.h"
 #include "replay_command.h"
 #include "shell.h"
+#include "submit.h"
 
 int main(int argc, char* argv[])
 {
     rerador::Options options;
     if (const std::optional<int> status = rerador::parse_command_line(argc, argv, options)) {
         return *status;
+    }
+    if (options.submit) {
+        return rerador::online::submit_game({options.submit_file, options.server, options.name},
+                                            rerador::online::DEFAULT_LIMITS, std::cout, std::cerr);
     }
     rerador::ask_display(options.scale, options.fullscreen);
     rerador::bindings = rerador::read_key_bindings();

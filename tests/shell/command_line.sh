@@ -35,6 +35,8 @@ cases=(
   "window and fullscreen|--window --fullscreen|2||'--fullscreen'"
   "window twice|--window --window|2||'--window'"
   "no such set of keys|--keys nonsense|2||'nonsense'+desktop-safe"
+  "server without submit|--server http://127.0.0.1:9|2||--submit+'--server'"
+  "name without submit|--name someone|2||--submit+'--name'"
 )
 
 # The README's controls, "keys|action" per row: the help shows the same.

@@ -1,0 +1,308 @@
+#include "http_api.h"
+
+#include <cstdio>
+#include <exception>
+#include <functional>
+#include <nlohmann/json.hpp>
+
+#include "board.h"
+#include "pages.h"
+#include "submission.h"
+#include "verify.h"
+
+namespace rerador::server {
+
+namespace {
+
+using json = nlohmann::json;
+
+enum Status {
+    OK = 200,
+    ACCEPTED = 202,
+    BAD_REQUEST = 400,
+    FORBIDDEN = 403,
+    NOT_FOUND = 404,
+    TOO_LARGE = 413,
+    TOO_MANY = 429,
+    SERVER_ERROR = 500,
+    UNAVAILABLE = 503,
+};
+
+constexpr char JSON_TYPE[] = "application/json";
+constexpr char HTML_TYPE[] = "text/html; charset=utf-8";
+constexpr char DATABASE_DOWN[] = "the leaderboard's database cannot be reached; try again later";
+
+const char* status_text(int status)
+{
+    switch (status) {
+        case BAD_REQUEST:
+            return "Bad request";
+        case FORBIDDEN:
+            return "Forbidden";
+        case NOT_FOUND:
+            return "Not found";
+        case TOO_LARGE:
+            return "Too large";
+        case TOO_MANY:
+            return "Too many requests";
+        case UNAVAILABLE:
+            return "Unavailable";
+        default:
+            return status < SERVER_ERROR ? "Refused" : "Server error";
+    }
+}
+
+bool is_api(const httplib::Request& req)
+{
+    return req.path.rfind("/api/", 0) == 0;
+}
+
+void send_json(httplib::Response& res, int status, const json& body)
+{
+    res.status = status;
+    res.set_content(body.dump(-1, ' ', false, json::error_handler_t::replace) + "\n", JSON_TYPE);
+}
+
+// An error in the form the client asked for: JSON for the API, a page otherwise.
+void send_error(const httplib::Request& req, httplib::Response& res, int status,
+                const std::string& text)
+{
+    if (is_api(req)) {
+        send_json(res, status, {{"error", text}});
+        return;
+    }
+    res.status = status;
+    res.set_content(message_page(status_text(status), text), HTML_TYPE);
+}
+
+// Runs `work` on a pooled connection. A connection the database dropped
+// while it sat idle is tried once more on a new one (every query here may be
+// repeated); a database that cannot be reached answers 503.
+void with_database(Pool& pool, const httplib::Request& req, httplib::Response& res,
+                   const std::function<void(pqxx::connection&)>& work)
+{
+    constexpr int TRIES = 2;
+    for (int attempt = 1; attempt <= TRIES; ++attempt) {
+        try {
+            Pool::Lease lease = pool.take();
+            work(*lease);
+            return;
+        } catch (const pqxx::broken_connection&) {
+        } catch (const pqxx::in_doubt_error&) {
+        } catch (const pqxx::sql_error& e) {
+            // Reached but not working: shutting down, starting up, out of connections.
+            std::fprintf(stderr, "rerador-server: database: %s\n", e.what());
+            break;
+        }
+    }
+    send_error(req, res, UNAVAILABLE, DATABASE_DOWN);
+}
+
+json entry_json(const Entry& e)
+{
+    return {{"place", e.place},     {"name", e.name}, {"score", e.score}, {"ticks", e.ticks},
+            {"seconds", e.seconds}, {"date", e.date}, {"game", e.game}};
+}
+
+json game_json(const GameRecord& g)
+{
+    json out = {{"id", g.id}, {"status", g.status}, {"name", g.name}, {"submitted", g.submitted}};
+    if (g.status == "refused") {
+        out["reason"] = g.reason;
+    }
+    if (g.status == "verified") {
+        const auto place = [](const std::optional<long long>& p) {
+            return p ? json(*p) : json(nullptr);
+        };
+        out["score"] = g.score;
+        out["ticks"] = g.ticks;
+        out["seconds"] = g.seconds;
+        out["victory_ticks"] = place(g.victory_ticks);
+        out["places"] = {{"score", place(g.score_place)}, {"victory", place(g.victory_place)}};
+    }
+    return out;
+}
+
+// A body this long cannot be the replay of any game the verifier plays.
+bool too_large(const httplib::Request& req)
+{
+    const std::string length = req.get_header_value("Content-Length");
+    if (length.empty()) {
+        return false;
+    }
+    if (length.size() > 18 || length.find_first_not_of("0123456789") != std::string::npos) {
+        return true;
+    }
+    return std::stoull(length) > largest_verified_file();
+}
+
+void refuse_too_large(httplib::Response& res)
+{
+    send_json(res, TOO_LARGE,
+              {{"error", "the body is larger than the replay of any game of two hours (" +
+                             std::to_string(largest_verified_file()) + " bytes)"}});
+    res.set_header("Connection", "close");
+}
+
+void post_game(Pool& pool, RateLimit& rate, const httplib::Request& req, httplib::Response& res)
+{
+    const std::string name = req.get_header_value("X-Rerador-Name");
+    const std::string key = req.get_header_value("X-Rerador-Key");
+    if (!req.has_header("X-Rerador-Name") || !valid_name(name)) {
+        send_error(req, res, BAD_REQUEST,
+                   "X-Rerador-Name must be 1 to 16 printable characters, no space first or last");
+        return;
+    }
+    if (!req.has_header("X-Rerador-Key") || !valid_key(key)) {
+        send_error(req, res, BAD_REQUEST, "X-Rerador-Key must be 64 lowercase hex digits");
+        return;
+    }
+    if (req.body.empty()) {
+        send_error(req, res, BAD_REQUEST, "the body must be a replay file");
+        return;
+    }
+    int retry_after = 0;
+    if (!rate.allow(req.remote_addr, RateLimit::Clock::now(), retry_after)) {
+        send_error(req, res, TOO_MANY, "too many submissions from this address; try again later");
+        res.set_header("Retry-After", std::to_string(retry_after));
+        return;
+    }
+    with_database(pool, req, res, [&](pqxx::connection& c) {
+        const Submitted s = submit_game(c, name, key, req.body);
+        if (s.name_taken) {
+            send_error(req, res, FORBIDDEN, "the name " + name + " belongs to another player");
+            return;
+        }
+        send_json(res, ACCEPTED, {{"id", s.id}, {"status", s.status}});
+    });
+}
+
+void get_board(Pool& pool, Board board, const httplib::Request& req, httplib::Response& res)
+{
+    with_database(pool, req, res, [&](pqxx::connection& c) {
+        json entries = json::array();
+        for (const Entry& e : read_board(c, board, BOARD_LENGTH)) {
+            entries.push_back(entry_json(e));
+        }
+        send_json(res, OK, {{"entries", entries}});
+    });
+}
+
+// The game named in the path, or a 404 when there is none; `found` is called
+// with it.
+void with_game(Pool& pool, const httplib::Request& req, httplib::Response& res,
+               const std::function<void(const GameRecord&)>& found)
+{
+    const std::string id = req.matches[1];
+    if (!valid_game_id(id)) {
+        send_error(req, res, NOT_FOUND, "no game has that id");
+        return;
+    }
+    with_database(pool, req, res, [&](pqxx::connection& c) {
+        const std::optional<GameRecord> game = read_game(c, id);
+        if (!game) {
+            send_error(req, res, NOT_FOUND, "no game has that id");
+            return;
+        }
+        found(*game);
+    });
+}
+
+}  // namespace
+
+void install_routes(httplib::Server& http, Pool& pool, RateLimit& rate)
+{
+    http.set_default_headers({{"Content-Security-Policy", CONTENT_SECURITY_POLICY},
+                              {"X-Content-Type-Options", "nosniff"},
+                              {"Referrer-Policy", "no-referrer"}});
+    http.set_payload_max_length(largest_verified_file());
+    http.set_read_timeout(CLIENT_TIMEOUT);
+    http.set_write_timeout(CLIENT_TIMEOUT);
+    http.set_keep_alive_timeout(CLIENT_TIMEOUT);
+
+    // A body too large is refused from its length, before any of it is read.
+    http.set_expect_100_continue_handler(
+        [](const httplib::Request& req, httplib::Response& res) -> int {
+            if (too_large(req)) {
+                refuse_too_large(res);
+                return TOO_LARGE;
+            }
+            constexpr int CONTINUE = 100;
+            return CONTINUE;
+        });
+    http.set_pre_routing_handler([](const httplib::Request& req, httplib::Response& res) {
+        if (req.method == "POST" && too_large(req)) {
+            refuse_too_large(res);
+            return httplib::Server::HandlerResponse::Handled;
+        }
+        return httplib::Server::HandlerResponse::Unhandled;
+    });
+    http.set_error_handler([](const httplib::Request& req, httplib::Response& res) {
+        if (res.body.empty()) {
+            const bool large = res.status == TOO_LARGE;
+            send_error(req, res, res.status,
+                       large ? "the body is larger than the replay of any game of two hours"
+                             : status_text(res.status));
+        }
+    });
+    http.set_exception_handler(
+        [](const httplib::Request& req, httplib::Response& res, std::exception_ptr ep) {
+            try {
+                std::rethrow_exception(ep);
+            } catch (const std::exception& e) {
+                std::fprintf(stderr, "rerador-server: %s %s: %s\n", req.method.c_str(),
+                             req.path.c_str(), e.what());
+            } catch (...) {
+                std::fprintf(stderr, "rerador-server: %s %s: an unknown failure\n",
+                             req.method.c_str(), req.path.c_str());
+            }
+            send_error(req, res, SERVER_ERROR, "the server failed on this request");
+        });
+
+    http.Post("/api/v1/games", [&pool, &rate](const httplib::Request& req, httplib::Response& res) {
+        post_game(pool, rate, req, res);
+    });
+    http.Get("/api/v1/games/([^/]+)", [&pool](const httplib::Request& req, httplib::Response& res) {
+        with_game(pool, req, res, [&](const GameRecord& g) { send_json(res, OK, game_json(g)); });
+    });
+    http.Get("/api/v1/boards/score", [&pool](const httplib::Request& req, httplib::Response& res) {
+        get_board(pool, Board::score, req, res);
+    });
+    http.Get("/api/v1/boards/victory",
+             [&pool](const httplib::Request& req, httplib::Response& res) {
+                 get_board(pool, Board::victory, req, res);
+             });
+    http.Get("/", [&pool](const httplib::Request& req, httplib::Response& res) {
+        with_database(pool, req, res, [&](pqxx::connection& c) {
+            const std::vector<Entry> score = read_board(c, Board::score, BOARD_LENGTH);
+            const std::vector<Entry> victory = read_board(c, Board::victory, BOARD_LENGTH);
+            res.set_content(front_page(score, victory), HTML_TYPE);
+        });
+    });
+    http.Get("/style.css", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content(STYLE_SHEET, "text/css; charset=utf-8");
+    });
+    http.Get("/games/([^/]+)", [&pool](const httplib::Request& req, httplib::Response& res) {
+        with_game(pool, req, res,
+                  [&](const GameRecord& g) { res.set_content(game_page(g), HTML_TYPE); });
+    });
+    http.Get("/games/([^/]+)/replay", [&pool](const httplib::Request& req, httplib::Response& res) {
+        const std::string id = req.matches[1];
+        if (!valid_game_id(id)) {
+            send_error(req, res, NOT_FOUND, "no game has that id");
+            return;
+        }
+        with_database(pool, req, res, [&](pqxx::connection& c) {
+            const std::optional<std::string> bytes = read_replay(c, id);
+            if (!bytes) {
+                send_error(req, res, NOT_FOUND, "no game has that id");
+                return;
+            }
+            res.set_content(*bytes, "application/octet-stream");
+            res.set_header("Content-Disposition",
+                           "attachment; filename=\"rerador-" + id.substr(0, 16) + ".replay\"");
+        });
+    });
+}
+
+}  // namespace rerador::server

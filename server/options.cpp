@@ -1,0 +1,127 @@
+#include "options.h"
+
+#include <cerrno>
+#include <cstdlib>
+
+namespace rerador::server {
+
+const char USAGE[] =
+    "usage: rerador-server --listen HOST:PORT --database URL [--workers N] [--data DIR]\n"
+    "                      [--rate N]\n"
+    "       rerador-server --worker --database URL [--data DIR]\n"
+    "       rerador-server --help\n";
+
+const char HELP[] =
+    "\nThe shared leaderboard: takes replays of games over HTTP, has worker processes\n"
+    "play each one again with the game's own rules, and ranks only what they\n"
+    "reproduce. Everything is kept in PostgreSQL; the schema's migrations are\n"
+    "applied at start.\n"
+    "\n"
+    "  --listen HOST:PORT  the address to serve on (default 127.0.0.1:8080)\n"
+    "  --database URL      the PostgreSQL database, as libpq takes it\n"
+    "                      (postgresql://USER@/DB?host=/run/postgresql, or key=value pairs)\n"
+    "  --workers N         verifier processes to spawn (default 2; 0 leaves it to\n"
+    "                      workers started elsewhere)\n"
+    "  --data DIR          the game's data folder with its pictures (default the\n"
+    "                      build's own)\n"
+    "  --rate N            submissions one address may make per minute (default 30)\n"
+    "  --worker            run one verifier alone, for another machine, until stopped\n"
+    "  --help              show this help and exit\n"
+    "\n"
+    "Ctrl+C or SIGTERM stops the server and its workers.\n"
+    "Exit status: 0 when stopped; 1 when the database or the address cannot be used;\n"
+    "2 when the command line is refused.\n";
+
+namespace {
+
+// A whole decimal number in [low, high].
+bool parse_int(const std::string& text, int low, int high, int& value)
+{
+    if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos ||
+        text.size() > 9) {
+        return false;
+    }
+    const long parsed = std::strtol(text.c_str(), nullptr, 10);
+    if (parsed < low || parsed > high) {
+        return false;
+    }
+    value = static_cast<int>(parsed);
+    return true;
+}
+
+bool parse_listen(const std::string& text, Options& o)
+{
+    const std::size_t colon = text.rfind(':');
+    if (colon == std::string::npos || colon == 0) {
+        return false;
+    }
+    o.host = text.substr(0, colon);
+    if (o.host.size() > 2 && o.host.front() == '[' && o.host.back() == ']') {
+        o.host = o.host.substr(1, o.host.size() - 2);
+    }
+    constexpr int LAST_PORT = 65535;
+    return parse_int(text.substr(colon + 1), 1, LAST_PORT, o.port);
+}
+
+}  // namespace
+
+Parsed parse_options(int argc, char** argv, Options& o, std::string& error)
+{
+    constexpr int MOST_PER_MINUTE = 1000000;
+    bool listen_given = false;
+    bool workers_given = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--help") {
+            return Parsed::help;
+        }
+        if (arg == "--worker") {
+            o.worker = true;
+            continue;
+        }
+        if (i + 1 >= argc) {
+            error = arg.rfind("--", 0) == 0 ? arg + " needs a value" : "unknown argument " + arg;
+            return Parsed::refused;
+        }
+        const std::string value = argv[++i];
+        if (arg == "--listen") {
+            listen_given = true;
+            if (!parse_listen(value, o)) {
+                error = "--listen takes HOST:PORT, not " + value;
+                return Parsed::refused;
+            }
+        } else if (arg == "--database") {
+            o.database = value;
+        } else if (arg == "--workers") {
+            workers_given = true;
+            if (!parse_int(value, 0, MAX_WORKERS, o.workers)) {
+                error = "--workers takes a number from 0 to " + std::to_string(MAX_WORKERS);
+                return Parsed::refused;
+            }
+        } else if (arg == "--data") {
+            o.data = value;
+        } else if (arg == "--rate") {
+            if (!parse_int(value, 1, MOST_PER_MINUTE, o.rate)) {
+                error = "--rate takes a number from 1 to " + std::to_string(MOST_PER_MINUTE);
+                return Parsed::refused;
+            }
+        } else {
+            error = "unknown option " + arg;
+            return Parsed::refused;
+        }
+    }
+    if (o.database.empty()) {
+        error = "--database URL is needed";
+        return Parsed::refused;
+    }
+    if (o.worker && (listen_given || workers_given)) {
+        error = "--worker takes neither --listen nor --workers";
+        return Parsed::refused;
+    }
+    if (o.data.empty()) {
+        o.data = RERADOR_DEFAULT_DATA;
+    }
+    return Parsed::run;
+}
+
+}  // namespace rerador::server

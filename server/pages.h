@@ -1,0 +1,26 @@
+// The leaderboard's web pages: plain HTML, no script, every name escaped.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "board.h"
+
+namespace rerador::server {
+
+// Text made safe inside an element or a quoted attribute.
+std::string escape_html(const std::string& text);
+
+// Ticks as minutes and seconds, e.g. "6:08.46".
+std::string ticks_as_time(long long ticks);
+
+std::string front_page(const std::vector<Entry>& score, const std::vector<Entry>& victory);
+std::string game_page(const GameRecord& game);
+std::string message_page(const std::string& title, const std::string& text);
+
+extern const char STYLE_SHEET[];
+
+// What a page may load: its own style sheet, nothing else.
+extern const char CONTENT_SECURITY_POLICY[];
+
+}  // namespace rerador::server
