@@ -17,6 +17,24 @@ int version_of(const Migration& m)
 
 }  // namespace
 
+std::string one_line(const char* message)
+{
+    std::string out;
+    bool gap = false;
+    for (const char* c = message; *c != '\0'; ++c) {
+        if (*c == '\n' || *c == '\t' || *c == '\r') {
+            gap = true;
+            continue;
+        }
+        if (gap && !out.empty()) {
+            out += "; ";
+        }
+        gap = false;
+        out += *c;
+    }
+    return out;
+}
+
 void apply_migrations(pqxx::connection& connection)
 {
     {

@@ -17,6 +17,9 @@ struct Migration {
 // Every migration, in order (made from server/migrations/ at build time).
 const std::vector<Migration>& migrations();
 
+// A database error as one line: libpq's messages run over several.
+std::string one_line(const char* message);
+
 // Applies the migrations not yet applied, each in its own transaction, and
 // notes them in schema_migrations. Servers starting together take turns.
 // Throws pqxx's exceptions, or std::runtime_error for a database whose schema

@@ -91,7 +91,7 @@ void with_database(Pool& pool, const httplib::Request& req, httplib::Response& r
         } catch (const pqxx::in_doubt_error&) {
         } catch (const pqxx::sql_error& e) {
             // Reached but not working: shutting down, starting up, out of connections.
-            std::fprintf(stderr, "rerador-server: database: %s\n", e.what());
+            std::fprintf(stderr, "rerador-server: database: %s\n", one_line(e.what()).c_str());
             break;
         }
     }

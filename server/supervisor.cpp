@@ -140,7 +140,8 @@ int run_server(const Options& o)
         pqxx::connection c(o.database);
         apply_migrations(c);
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "rerador-server: cannot prepare the database: %s\n", e.what());
+        std::fprintf(stderr, "rerador-server: cannot prepare the database: %s\n",
+                     one_line(e.what()).c_str());
         return 1;
     }
     // The signals are taken by the main thread alone, with sigtimedwait.

@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 #include <pqxx/pqxx>
 
+#include "database.h"
 #include "headless.h"
 #include "submission.h"
 
@@ -247,7 +248,8 @@ int run_worker(const Options& o)
             claim_loop(o);
         } catch (const std::exception& e) {
             if (!told) {
-                std::fprintf(stderr, "rerador-server: worker: %s; trying again\n", e.what());
+                std::fprintf(stderr, "rerador-server: worker: %s; trying again\n",
+                             one_line(e.what()).c_str());
             }
             told = true;
             rest(1);

@@ -8,6 +8,21 @@ here=$(cd "$(dirname "$0")" && pwd)
 start_cluster
 start_server --workers 1 --rate 1000
 
+# A client that sends half a request and then nothing is let go after the
+# server's timeout (10 s); it runs while the rest of the test does.
+python3 - "$port" >"$work/slow" 2>&1 <<'PY' &
+import socket, sys, time
+s = socket.create_connection(("127.0.0.1", int(sys.argv[1])))
+s.sendall(b"POST /api/v1/games HTTP/1.1\r\nHost: x\r\nContent-Length: 100\r\n\r\nabc")
+s.settimeout(60)
+start = time.monotonic()
+while s.recv(4096):
+    pass
+print("closed after %.0f s" % (time.monotonic() - start))
+PY
+slow_client=$!
+other_pids+=("$slow_client")
+
 # --- A real game to victory, verified from its own run.
 bot_replay 9 16000 "$work/victory.replay"
 answer=$(submit "$work/victory.replay" alice "$key_a")
@@ -115,8 +130,22 @@ answer=$(curl -s -w ' %{http_code}' -X POST -H "X-Rerador-Key: $key_a" --data-bi
 [ "$(sql "SELECT count(*) FROM games")" = "$stored" ] || fail "a refused submission was stored"
 
 # A name with markup is stored as it came and sent back as JSON text.
-answer=$(submit "$work/short.replay" '<b>x</b>' "$(printf 'd%.0s' $(seq 64))")
+bot_replay 5 3000 "$work/markup.replay"
+answer=$(submit "$work/markup.replay" '<b>x</b>' "$(printf 'd%.0s' $(seq 64))")
 [ "${answer%% *}" = 202 ] || fail "a name with markup: $answer"
+
+markup_id=$(jq -r .id <<<"${answer#* }")
+page=$(curl -s "$(url "/games/$markup_id")")
+grep -qF '&lt;b&gt;x&lt;/b&gt;' <<<"$page" && ! grep -qF '<b>x</b>' <<<"$page" ||
+  fail "the game page does not escape the name: $page"
+grep -qF "href=\"/games/$markup_id/replay\"" <<<"$page" || fail "the game page has no download link"
+
+# Requests that are not HTTP at all leave the server standing.
+printf 'GARBAGE\r\n\r\n' >/dev/tcp/127.0.0.1/"$port"
+head -c 100000 /dev/urandom >/dev/tcp/127.0.0.1/"$port" || true
+printf 'GET /%s HTTP/1.1\r\n\r\n' "$(head -c 20000 /dev/zero | tr '\0' a)" >/dev/tcp/127.0.0.1/"$port" || true
+code=$(curl -s -o /dev/null -w '%{http_code}' "$(url /)")
+[ "$code" = 200 ] || fail "after junk requests the page answers $code"
 
 # --- Unknown games, and every answer carries the policy.
 for path in /api/v1/games/0123456789abcdef /api/v1/games/not-an-id /games/0123456789abcdef \
@@ -127,6 +156,11 @@ for path in /api/v1/games/0123456789abcdef /api/v1/games/not-an-id /games/012345
 done
 jq -e .error "$work/body" >/dev/null 2>&1 && fail "a page's 404 is JSON"
 jq -e .error <(curl -s "$(url /api/v1/games/0123456789abcdef)") >/dev/null || fail "the API's 404 is not JSON"
+
+wait "$slow_client" || true
+other_pids=()
+seconds=$(grep -o 'closed after [0-9]*' "$work/slow" | grep -o '[0-9]*$') || fail "the slow client: $(cat "$work/slow")"
+[ "$seconds" -le 30 ] || fail "a slow client was held $seconds s"
 
 # Without "Expect: 100-continue" the length alone still refuses the body.
 code=$(curl -s -o /dev/null -w '%{http_code}' -X POST -H 'Expect:' -H "X-Rerador-Name: alice" \

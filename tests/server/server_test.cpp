@@ -107,9 +107,9 @@ TEST(ReplayBound, HoldsTheWorstFileOfThatLength)
     for (std::uint32_t t = 0; t < TICKS; ++t) {
         const auto keys = static_cast<std::uint16_t>(t % 2 == 0 ? ALL_GAME_KEYS : 0);
         worst.inputs.push_back({InputRecord{keys}, 1});
-        worst.clock.push_back({t % 2 == 0 ? std::numeric_limits<std::int64_t>::min()
-                                          : std::numeric_limits<std::int64_t>::max(),
-                               1});
+        // Steps of 2^62 each way: the longest the encoder takes without overflow.
+        constexpr std::int64_t FAR = std::int64_t{1} << 62;
+        worst.clock.push_back({t % 2 == 0 ? FAR : 0, 1});
         worst.boxes.push_back(InputRecord{ALL_GAME_KEYS});
         worst.second_ticks.push_back(t);
     }
