@@ -108,13 +108,16 @@ int measure(int count, char** files)
         }
         const PlaybackOutcome outcome = finish_playback(result);
         end_world();
+        unsigned long long readings = 0;
+        for (const replay::TickSpan& span : outcome.course.readings) {
+            readings += span.count;
+        }
         std::printf(
-            "%s: ticks %u seconds %d boxes %zu readings %zu end %s%s; least lag: "
+            "%s: ticks %u seconds %d boxes %zu readings %llu end %s%s; least lag: "
             "seconds %u, clock %u\n",
-            files[i], r.ticks, r.seconds, outcome.course.box_ticks.size(),
-            outcome.course.reading_ticks.size(), replay::ending_name(r.ending),
-            outcome.diverged ? " (diverged)" : "", least(r, outcome.course, true),
-            least(r, outcome.course, false));
+            files[i], r.ticks, r.seconds, outcome.course.box_ticks.size(), readings,
+            replay::ending_name(r.ending), outcome.diverged ? " (diverged)" : "",
+            least(r, outcome.course, true), least(r, outcome.course, false));
     }
     stop_headless_library();
     return status;
