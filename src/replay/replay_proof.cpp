@@ -55,29 +55,17 @@ bool run_fits(const std::vector<std::uint32_t>& ticks, std::size_t from, std::si
     return run.last - run.first < TICKS * (counted + 1) + lag;
 }
 
-// The ticks of the readings, one after another.
-class ReadingTicks {
-public:
-    explicit ReadingTicks(const std::vector<TickSpan>& spans) : spans_(spans) {}
-
-    bool next(std::int64_t& tick)
-    {
-        while (span_ < spans_.size() && used_ == spans_[span_].count) {
-            ++span_;
-            used_ = 0;
-        }
-        if (span_ == spans_.size()) {
-            return false;
-        }
-        tick = std::int64_t{spans_[span_].first} + used_++;
-        return true;
+// The tick of reading `index` (counted from 0 over all spans), walking the
+// spans forward from `span`, which holds the readings before it.
+std::int64_t reading_tick(const std::vector<TickSpan>& spans, std::size_t& span,
+                          std::uint64_t& before, std::uint64_t index)
+{
+    while (index - before >= spans[span].count) {
+        before += spans[span].count;
+        ++span;
     }
-
-private:
-    const std::vector<TickSpan>& spans_;
-    std::size_t span_ = 0;
-    std::uint32_t used_ = 0;
-};
+    return std::int64_t{spans[span].first} + static_cast<std::int64_t>(index - before);
+}
 
 std::string shown_second(std::int64_t second)
 {
@@ -152,7 +140,13 @@ bool clock_follows_ticks(const Replay& replay, const Course& course, std::uint32
     }
     const std::vector<Stretch> runs = clock_runs(replay, course);
     std::size_t run = 0;
-    ReadingTicks reading_ticks(course.readings);
+    std::uint64_t readings = 0;
+    for (const TickSpan& span : course.readings) {
+        readings += span.count;
+    }
+    std::size_t span = 0;
+    std::uint64_t before = 0;
+    std::uint64_t index = 0;
     bool first = true;
     std::int64_t previous = 0;
     // 50 v - t over the readings of one run: the same up to the lag and the
@@ -160,9 +154,9 @@ bool clock_follows_ticks(const Replay& replay, const Course& course, std::uint32
     std::int64_t lowest = 0;
     std::int64_t highest = 0;
     bool run_has_reading = false;
-    std::int64_t tick = 0;
     for (const ClockRun& values : replay.clock) {
-        for (std::uint32_t call = 0; call < values.calls && reading_ticks.next(tick); ++call) {
+        for (std::uint32_t call = 0; call < values.calls && index < readings; ++call, ++index) {
+            const std::int64_t tick = reading_tick(course.readings, span, before, index);
             const std::int64_t value = values.value;
             // A reading belongs to the run in which its tick began: the
             // target reads the clock before any box of that tick opens.
