@@ -501,7 +501,12 @@ std::int64_t Player::next_clock()
         return replay_.clock.empty() ? 0 : replay_.clock.back().value;
     }
     ++clock_used_;
-    course_.reading_ticks.push_back(ticks_given_ == 0 ? 0 : ticks_given_ - 1);
+    const std::uint32_t tick = ticks_given_ == 0 ? 0 : ticks_given_ - 1;
+    std::vector<TickSpan>& spans = course_.readings;
+    if (spans.empty() || std::uint64_t{spans.back().first} + spans.back().count != tick) {
+        spans.push_back({tick, 0});
+    }
+    ++spans.back().count;
     return replay_.clock[clock_run_].value;
 }
 

@@ -81,9 +81,19 @@ private:
 // What a playback saw of a game's course, which the file does not say but
 // the rules decide: the tick in which each box screen let play resume (the
 // clocks restart there) and the tick of each clock reading.
+// The readings come one a tick once the cannon is unlocked, so their ticks
+// are kept as spans of consecutive ticks: a long game costs no memory.
+struct TickSpan {
+    std::uint32_t first = 0;  // the tick of the span's first reading
+    std::uint32_t count = 0;  // readings in ticks first, first + 1, ...
+    bool operator==(const TickSpan& other) const
+    {
+        return first == other.first && count == other.count;
+    }
+};
 struct Course {
     std::vector<std::uint32_t> box_ticks;
-    std::vector<std::uint32_t> reading_ticks;
+    std::vector<TickSpan> readings;
 };
 
 // Gives a recording back in the order it was made. A request beyond what was

@@ -55,6 +55,18 @@ bool run_fits(const std::vector<std::uint32_t>& ticks, std::size_t from, std::si
     return run.last - run.first < TICKS * (counted + 1) + lag;
 }
 
+// The tick of reading `index` (counted from 0 over all spans), walking the
+// spans forward from `span`, which holds the readings before it.
+std::int64_t reading_tick(const std::vector<TickSpan>& spans, std::size_t& span,
+                          std::uint64_t& before, std::uint64_t index)
+{
+    while (index - before >= spans[span].count) {
+        before += spans[span].count;
+        ++span;
+    }
+    return std::int64_t{spans[span].first} + static_cast<std::int64_t>(index - before);
+}
+
 std::string shown_second(std::int64_t second)
 {
     if (second < FIRST_SHOWN_SECOND || second > LAST_SHOWN_SECOND) {
@@ -128,7 +140,14 @@ bool clock_follows_ticks(const Replay& replay, const Course& course, std::uint32
     }
     const std::vector<Stretch> runs = clock_runs(replay, course);
     std::size_t run = 0;
-    std::size_t k = 0;
+    std::uint64_t readings = 0;
+    for (const TickSpan& span : course.readings) {
+        readings += span.count;
+    }
+    std::size_t span = 0;
+    std::uint64_t before = 0;
+    std::uint64_t index = 0;
+    bool first = true;
     std::int64_t previous = 0;
     // 50 v - t over the readings of one run: the same up to the lag and the
     // second's own width, since the clock and the ticks advance together.
@@ -136,9 +155,8 @@ bool clock_follows_ticks(const Replay& replay, const Course& course, std::uint32
     std::int64_t highest = 0;
     bool run_has_reading = false;
     for (const ClockRun& values : replay.clock) {
-        for (std::uint32_t call = 0; call < values.calls && k < course.reading_ticks.size();
-             ++call, ++k) {
-            const std::int64_t tick = course.reading_ticks[k];
+        for (std::uint32_t call = 0; call < values.calls && index < readings; ++call, ++index) {
+            const std::int64_t tick = reading_tick(course.readings, span, before, index);
             const std::int64_t value = values.value;
             // A reading belongs to the run in which its tick began: the
             // target reads the clock before any box of that tick opens.
@@ -146,10 +164,10 @@ bool clock_follows_ticks(const Replay& replay, const Course& course, std::uint32
                 ++run;
                 run_has_reading = false;
             }
-            const std::string at = " at tick " + std::to_string(tick);
-            if (k > 0 && value < previous) {
+            const auto at = [tick] { return " at tick " + std::to_string(tick); };
+            if (!first && value < previous) {
                 why = "the clock goes back from " + shown_second(previous) + " to " +
-                      shown_second(value) + at;
+                      shown_second(value) + at();
                 return false;
             }
             const std::int64_t y = TICKS * value - tick;
@@ -158,17 +176,18 @@ bool clock_follows_ticks(const Replay& replay, const Course& course, std::uint32
             run_has_reading = true;
             if (highest - lowest >= TICKS + std::int64_t{lag}) {
                 why = std::string("the clock runs ") + (y == highest ? "ahead of" : "behind") +
-                      " its ticks" + at + " (it reads " + shown_second(value) + ")";
+                      " its ticks" + at() + " (it reads " + shown_second(value) + ")";
                 return false;
             }
             // The game began at its date, and its ticks cannot run ahead of
             // the clocks that made them due.
             if (TICKS * (value + 1 - start) <= tick - std::int64_t{lag}) {
-                why = "the clock reads " + shown_second(value) + at + ", before the game's date (" +
-                      replay.date + ") and its ticks allow";
+                why = "the clock reads " + shown_second(value) + at() +
+                      ", before the game's date (" + replay.date + ") and its ticks allow";
                 return false;
             }
             previous = value;
+            first = false;
         }
     }
     return true;
@@ -178,26 +197,6 @@ bool proves(const Replay& replay, const Course& course, std::string& why)
 {
     return seconds_follow_ticks(replay, course, LAG_TICKS, why) &&
            clock_follows_ticks(replay, course, LAG_TICKS, why);
-}
-
-std::uint32_t least_lag(const Replay& replay, const Course& course, std::uint32_t most)
-{
-    std::string why;
-    const auto passes = [&](std::uint32_t lag) {
-        return seconds_follow_ticks(replay, course, lag, why) &&
-               clock_follows_ticks(replay, course, lag, why);
-    };
-    std::uint32_t low = 0;
-    std::uint32_t high = most;
-    while (low < high) {
-        const std::uint32_t middle = low + (high - low) / 2;
-        if (passes(middle)) {
-            high = middle;
-        } else {
-            low = middle + 1;
-        }
-    }
-    return low;
 }
 
 }  // namespace rerador::replay

@@ -43,8 +43,4 @@ bool clock_follows_ticks(const Replay& replay, const Course& course, std::uint32
 // Both, with LAG_TICKS; the first reason found.
 bool proves(const Replay& replay, const Course& course, std::string& why);
 
-// The least lag with which both checks pass (for measuring real games);
-// `most` when even that is not enough.
-std::uint32_t least_lag(const Replay& replay, const Course& course, std::uint32_t most);
-
 }  // namespace rerador::replay

@@ -151,8 +151,8 @@ TEST(ReplayProof, ClockReadingsFollowTheTicksOutsideTheBoxes)
                 r.clock.push_back({v, 0});
             }
             ++r.clock.back().calls;
-            course.reading_ticks.push_back(t);
         }
+        course.readings.push_back({FIRST, TICKS - FIRST});
         std::string why;
         EXPECT_EQ(clock_follows_ticks(r, course, c.lag, why), c.refusal == nullptr)
             << c.name << ": " << why;
@@ -181,7 +181,7 @@ TEST(ReplayProof, ThePlaybackNotesWhereTheBoxesAndReadingsFell)
     player.next_tick(input);
     player.next_clock();
     EXPECT_EQ(player.course().box_ticks, std::vector<std::uint32_t>({1}));
-    EXPECT_EQ(player.course().reading_ticks, std::vector<std::uint32_t>({1, 2}));
+    EXPECT_EQ(player.course().readings, std::vector<TickSpan>({{1, 2}}));
 }
 
 TEST(ReplayProof, DatesAreReadStrictly)
