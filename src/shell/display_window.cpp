@@ -53,6 +53,7 @@ bool f11_was_down = false;
 
 std::atomic<bool> focus_lost{false};
 std::atomic<std::int64_t> focus_ignored_until_ms{0};
+std::int64_t f11_ignored_until_ms = 0;  // after a toggle, while its new mode settles
 
 std::int64_t now_ms()
 {
@@ -292,11 +293,11 @@ int fullscreen_scancode()
 
 bool fullscreen_key_pressed()
 {
-    // The focus comes and goes while a new mode settles, and the library
-    // clears and restores key[] with it: a key still held then is not a
-    // new press.
+    // After a toggle the focus comes and goes while the new mode settles,
+    // and the library clears and restores key[] with it: the key still held
+    // then is not a new press.
     const bool down = key[fullscreen_scancode()] != 0;
-    const bool pressed = down && !f11_was_down && now_ms() >= focus_ignored_until_ms;
+    const bool pressed = down && !f11_was_down && now_ms() >= f11_ignored_until_ms;
     f11_was_down = down;
     return pressed;
 }
@@ -327,6 +328,7 @@ void toggle_fullscreen()
         return;
     }
     present_visible_frame();
+    f11_ignored_until_ms = now_ms() + MODE_CHANGE_SETTLE.count();
     choices[FULLSCREEN] = fullscreen;
     settings_file().save(choices);
 }
