@@ -56,6 +56,7 @@ bool fullscreen_key_was_down = false;
 
 std::atomic<bool> focus_lost{false};
 std::atomic<std::int64_t> focus_ignored_until_ms{0};
+std::int64_t fullscreen_key_ignored_until_ms = 0;  // after a toggle, while its new mode settles
 
 std::int64_t now_ms()
 {
@@ -300,11 +301,12 @@ bool is_fullscreen_key(int scancode)
 
 bool fullscreen_key_pressed()
 {
-    // The focus comes and goes while a new mode settles, and the library
-    // clears and restores key[] with it: a key still held then is not a
-    // new press.
+    // After a toggle the focus comes and goes while the new mode settles,
+    // and the library clears and restores key[] with it: the key still held
+    // then is not a new press.
     const bool down = is_action_held(Action::fullscreen);
-    const bool pressed = down && !fullscreen_key_was_down && now_ms() >= focus_ignored_until_ms;
+    const bool pressed =
+        down && !fullscreen_key_was_down && now_ms() >= fullscreen_key_ignored_until_ms;
     fullscreen_key_was_down = down;
     return pressed;
 }
@@ -335,6 +337,7 @@ void toggle_fullscreen()
         return;
     }
     present_visible_frame();
+    fullscreen_key_ignored_until_ms = now_ms() + MODE_CHANGE_SETTLE.count();
     choices[FULLSCREEN] = fullscreen;
     settings_file().save(choices);
 }

@@ -216,3 +216,24 @@ TEST(ReplayStore, TheOldestArePrunedExceptThoseKept)
     EXPECT_NE(error.find("not a file"), std::string::npos) << error;
     test_process::remove_tree(dir);
 }
+
+TEST(ReplayFile, AFocusLostIsKeptAtItsTick)
+{
+    Recorder r("1.0.0", "2026-12-14T10:00:00Z");
+    r.seconds(0);
+    r.tick(keys({GameKey::left}));
+    r.tick(keys({GameKey::left, GameKey::focus_lost}));
+    r.box(keys({GameKey::enter}));
+    r.tick(keys({GameKey::escape}));
+    Replay read;
+    std::string error;
+    ASSERT_TRUE(decode(encode(r.finish(0, 0, Ending::leave)), read, error)) << error;
+    Player player(read);
+    for (const InputRecord& want :
+         {keys({GameKey::left}), keys({GameKey::left, GameKey::focus_lost}),
+          keys({GameKey::escape})}) {
+        InputRecord input;
+        ASSERT_TRUE(player.next_tick(input));
+        EXPECT_EQ(input, want);
+    }
+}
