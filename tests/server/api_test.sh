@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # A bot game to victory is verified and ranked on both boards with the
-# figures the rules reproduce; every kind of bad submission is refused with
-# its status code and reason.   api_test.sh BUILD_DIR
+# figures the rules reproduce; every kind of bad submission, and every replay
+# write_forgeries forges, is refused with its status code and reason.
+#   api_test.sh BUILD_DIR WRITE_FORGERIES
 source "$(dirname "$0")/lib.sh" "$1"
+forger=$2
 here=$(cd "$(dirname "$0")" && pwd)
 
 start_cluster
@@ -102,6 +104,42 @@ picture          not a replay
 CASES
 [ "$(curl -s "$(url /api/v1/boards/score)" | jq '[.entries[] | select(.name == "carol")] | length')" = 0 ] ||
   fail "a refused game reached a board"
+
+# --- Every forgery of a real game goes through the server: refused at the
+# door, or stored and refused by a worker with the reason the verifier gives;
+# none reaches a board, and the server stands throughout. Seed 1 unlocks the
+# cannon, so the clock's forgeries are among them.
+bot_replay 1 12000 "$work/forged-from.replay"
+mkdir "$work/forged"
+"$forger" "$work/forged-from.replay" "$work/forged" || fail "write_forgeries failed"
+forger_key=$(printf 'e%.0s' $(seq 64))
+declare -A forged_ids=()
+forged=0
+while IFS=$'\t' read -r name _ _; do
+  forged=$((forged + 1))
+  answer=$(submit "$work/forged/$name.replay" mallory "$forger_key")
+  case ${answer%% *} in
+  202) forged_ids[$name]=$(jq -r .id <<<"${answer#* }") ;;
+  4??) jq -e .error <<<"${answer#* }" >/dev/null || fail "$name: refused at the door without an error: $answer" ;;
+  *) fail "$name: answered $answer" ;;
+  esac
+done <"$work/forged/reasons.txt"
+[ "$forged" -gt 0 ] || fail "write_forgeries wrote no forgery"
+while IFS=$'\t' read -r name _ reason; do
+  [ -n "${forged_ids[$name]:-}" ] || continue
+  verdict=$(wait_verdict "${forged_ids[$name]}")
+  [ "$(jq -r .status <<<"$verdict")" = refused ] || fail "$name was not refused: $verdict"
+  jq -r .reason <<<"$verdict" | grep -qF -- "$reason" ||
+    fail "$name: refused for another reason: $(jq -r .reason <<<"$verdict") (expected: $reason)"
+  [ "$(jq 'has("score") or has("places")' <<<"$verdict")" = false ] ||
+    fail "$name: a refused game has figures: $verdict"
+done <"$work/forged/reasons.txt"
+for board in score victory; do
+  [ "$(curl -s "$(url /api/v1/boards/$board)" | jq '[.entries[] | select(.name == "mallory")] | length')" = 0 ] ||
+    fail "a forgery reached the $board board"
+done
+kill -0 "$server_pid" 2>/dev/null || fail "the server fell over on the forgeries"
+[ "$(curl -s -o /dev/null -w '%{http_code}' "$(url /)")" = 200 ] || fail "the server does not answer after the forgeries"
 
 # --- Refusals at the door: status code and error, nothing stored.
 stored=$(sql "SELECT count(*) FROM games")
