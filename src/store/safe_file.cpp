@@ -311,13 +311,12 @@ bool write_file_atomically(const std::string& path, const std::string& contents,
     return true;
 }
 
-std::vector<std::string> names_in(const std::string& folder)
+namespace {
+
+// The names an open listing gives, without "." and ".."; closes it.
+std::vector<std::string> names_listed(DIR* listing)
 {
     std::vector<std::string> names;
-    DIR* listing = opendir(folder.c_str());
-    if (listing == nullptr) {
-        return names;
-    }
     while (const dirent* entry = readdir(listing)) {
         const std::string name = entry->d_name;
         if (name != "." && name != "..") {
@@ -326,6 +325,18 @@ std::vector<std::string> names_in(const std::string& folder)
     }
     closedir(listing);
     return names;
+}
+
+}  // namespace
+
+std::vector<std::string> names_in(const std::string& folder)
+{
+    std::vector<std::string> names;
+    DIR* listing = opendir(folder.c_str());
+    if (listing == nullptr) {
+        return names;
+    }
+    return names_listed(listing);
 }
 
 void remove_leftovers(const std::string& path)
@@ -434,14 +445,7 @@ std::vector<std::string> Folder::names() const
         }
         return names;
     }
-    while (const dirent* entry = readdir(listing)) {
-        const std::string name = entry->d_name;
-        if (name != "." && name != "..") {
-            names.push_back(name);
-        }
-    }
-    closedir(listing);
-    return names;
+    return names_listed(listing);
 }
 
 bool Folder::write_atomically(const std::string& name, const std::string& contents,
