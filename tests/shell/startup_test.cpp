@@ -15,12 +15,16 @@
 #include <vector>
 
 #include "best/best_games.h"
+#include "end_signals.h"
 #include "fake_library.h"
+#include "game.h"
 #include "process.h"
+#include "seams.h"
 #include "shell.h"
 #include "store/failing_calls.h"
 #include "tuning.h"
 #include "window_identity.h"
+#include "world.h"
 
 using namespace rerador;
 using test_process::Outcome;
@@ -273,5 +277,83 @@ TEST_F(Startup, ARecordingThatFailsIsOneLineAndTheGameEndsNormally)
         EXPECT_EQ(test_process::count_lines(outcome.err), 1) << outcome.err;
         EXPECT_EQ(outcome.err.rfind("rerador: ", 0), 0u) << outcome.err;
         EXPECT_EQ(test_process::read_file(table), before);
+    }
+}
+
+// A signal while the unlock or the victory box waits for its key ends the
+// game as the close button does: the box gives way, the game is in the table
+// as closed, and the program dies of the signal it was sent, never of an
+// abort. The score is raised past the box's threshold before a tick, so the
+// world step opens the box at once.
+namespace {
+
+std::string box_marker;  // written when the box starts waiting
+std::int32_t score_before_box = 0;
+void (*poll_box_keys)(std::initializer_list<int>) = nullptr;
+
+void raise_score_once()
+{
+    if (cyclecount == 1) {
+        score = score_before_box;
+    }
+}
+
+void note_box_then_wait(std::initializer_list<int> keys)
+{
+    std::ofstream(box_marker) << "up\n";
+    poll_box_keys(keys);
+}
+
+}  // namespace
+
+TEST_F(Startup, AnEndSignalInABoxEndsTheGameAsClosed)
+{
+    struct Case {
+        const char* name;
+        std::int32_t score;
+        int signal;
+    };
+    const Case cases[] = {
+        {"the unlock box, SIGTERM", UNLOCK_SCORE + 1, SIGTERM},
+        {"the victory box, SIGINT", VICTORY_SCORE + 1, SIGINT},
+        {"the victory box, SIGHUP", VICTORY_SCORE + 1, SIGHUP},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string data_home = dir_ + "/data";
+        test_process::remove_tree(data_home);
+        box_marker = dir_ + "/box-up";
+        std::remove(box_marker.c_str());
+        score_before_box = c.score;
+        bool box_seen = false;
+        const Outcome outcome = test_process::run_in_child(
+            dir_, CHILD_LIMIT,
+            [&] {
+                putenv(path_.data());
+                const std::string env = "XDG_DATA_HOME=" + data_home;
+                putenv(const_cast<char*>(env.c_str()));
+                before_tick = raise_score_once;
+                poll_box_keys = wait_for_keys;
+                wait_for_keys = note_box_then_wait;
+                const int status = run();
+                end_as_signalled();
+                return status;
+            },
+            [&](pid_t child) {
+                const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+                while (!box_seen && std::chrono::steady_clock::now() < give_up) {
+                    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+                    box_seen = !test_process::read_file(box_marker).empty();
+                }
+                kill(child, c.signal);
+            });
+        EXPECT_TRUE(box_seen);
+        EXPECT_FALSE(outcome.exited) << "status " << outcome.status << "\n" << outcome.err;
+        EXPECT_EQ(outcome.signal, c.signal) << outcome.err;
+        EXPECT_FALSE(outcome.timed_out);
+        const std::string table =
+            test_process::read_file(data_home + "/rerador/" + best::table_file);
+        EXPECT_NE(table.find("window-closed"), std::string::npos) << table;
+        EXPECT_EQ(table.find(".new-"), std::string::npos);
     }
 }
