@@ -9,7 +9,9 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
+#include <mutex>
 #include <vector>
 
 #include "clocks.h"
@@ -26,6 +28,7 @@ namespace rerador {
 namespace {
 
 constexpr char WINDOW_TITLE[] = "Rerador";
+constexpr int WINDOW_DEPTH = 32;  // bits per pixel of today's desktops (24-bit colour)
 constexpr char FALLBACK_NOTE[] = "set_gfx_mode() failed, using another driver.";
 // A new graphics mode takes the focus away and back several times as the
 // window manager handles the resized window: not the player looking away,
@@ -57,6 +60,22 @@ bool fullscreen_key_was_down = false;
 std::atomic<bool> focus_lost{false};
 std::atomic<std::int64_t> focus_ignored_until_ms{0};
 std::int64_t fullscreen_key_ignored_until_ms = 0;  // after a toggle, while its new mode settles
+
+// The retrace as the library counts it, told by its timer thread: a frame
+// waits for it asleep, where the library's own wait (vsync) wakes every
+// millisecond to look at the count.
+std::mutex retrace_mutex;
+std::condition_variable retrace_moved;
+// Beyond this the wait gives up: a retrace that never comes must not stop the game.
+constexpr auto RETRACE_WAIT_LIMIT = std::chrono::milliseconds(250);
+
+void on_retrace()
+{
+    {
+        std::lock_guard<std::mutex> hold(retrace_mutex);
+    }
+    retrace_moved.notify_all();
+}
 
 std::int64_t now_ms()
 {
@@ -98,10 +117,23 @@ void dress_window()
     catch_end_signals();
 }
 
+// The window takes the desktop's own pixels when it can: the game then puts
+// its 8-bit frame into the window's colours itself, once per frame pixel
+// while it scales, instead of the library converting every window pixel.
+// Failing that, an 8-bit window, which the library converts. Bitmaps the game
+// creates stay 8-bit either way.
+bool set_gfx_mode_at_window_depth(int w, int h)
+{
+    set_color_depth(WINDOW_DEPTH);
+    const bool deep = set_gfx_mode(GFX_AUTODETECT_WINDOWED, w, h, 0, 0) == 0;
+    set_color_depth(COLOUR_DEPTH);
+    return deep || set_gfx_mode(GFX_AUTODETECT_WINDOWED, w, h, 0, 0) == 0;
+}
+
 bool set_windowed_mode(int w, int h)
 {
     focus_ignored_until_ms = now_ms() + MODE_CHANGE_SETTLE.count();
-    const bool ok = set_gfx_mode(GFX_AUTODETECT_WINDOWED, w, h, 0, 0) == 0;
+    const bool ok = set_gfx_mode_at_window_depth(w, h);
     focus_ignored_until_ms = now_ms() + MODE_CHANGE_SETTLE.count();
     focus_lost = false;
     return ok;
@@ -275,6 +307,7 @@ bool open_game_window()
         return true;  // not a window of ours to make fullscreen
     }
     window_open = _xwin.display != nullptr && _xwin.wm_window != None;
+    retrace_proc = on_retrace;
     fullscreen = false;
     fullscreen_key_was_down = false;
     focus_lost = false;
@@ -289,8 +322,24 @@ bool open_game_window()
 
 void forget_game_window()
 {
+    retrace_proc = nullptr;
     window_open = false;
     fullscreen = false;
+}
+
+void wait_for_retrace()
+{
+    if (!window_open) {
+        vsync();  // another driver's retrace, or none
+        return;
+    }
+    const int seen = retrace_count;
+    // As the library's wait does: what the X server was sent is shown first.
+    XLOCK();
+    XSync(_xwin.display, False);
+    XUNLOCK();
+    std::unique_lock<std::mutex> hold(retrace_mutex);
+    retrace_moved.wait_for(hold, RETRACE_WAIT_LIMIT, [seen] { return retrace_count != seen; });
 }
 
 bool is_fullscreen_key(int scancode)

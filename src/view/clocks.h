@@ -20,6 +20,9 @@ void start_clocks();
 void stop_clocks();
 bool are_clocks_running();
 
+// Waits for the vertical retrace, before a frame is copied to the window.
+void wait_for_retrace();
+
 // Called by every wait of the box and end screens between its polls: the
 // shell looks at the window there (the fullscreen key).
 void tend_window();

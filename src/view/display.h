@@ -44,6 +44,7 @@ void window_needs_whole_frame();
 struct PresentCounts {
     std::uint64_t frames = 0;
     std::uint64_t rows_copied = 0;
+    std::uint64_t pixels_copied = 0;  // frame pixels, before the scale
 };
 extern PresentCounts present_counts;
 // The 800x600 frame as the window shows it: the box and end screens draw on
