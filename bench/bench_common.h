@@ -103,11 +103,19 @@ inline void report(const char* what, double ticks_per_s, double cpu_per_s,
     std::printf("\n");
 }
 
-// Start the library and open the game's window, as the game does.
-inline bool open_window(int w = 800, int h = 600)
+inline bool start_library()
 {
     if (allegro_init() != 0 || install_keyboard() != 0 || install_timer() != 0) {
         std::fprintf(stderr, "bench: cannot start the Allegro library (no X display?)\n");
+        return false;
+    }
+    return true;
+}
+
+// The bare loop's window: 8-bit at the frame's size, converted by the library.
+inline bool open_window(int w = 800, int h = 600)
+{
+    if (!start_library()) {
         return false;
     }
     set_color_depth(8);

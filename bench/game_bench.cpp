@@ -1,8 +1,9 @@
 // The game's own loop on a busy world, measured the way the baseline is:
 // ticks per second, processor time per second, and the cost of each part of
 // a tick and a frame.
-//   rerador-bench-game SECONDS [rest0|rest1] [silent|muted|sound|bot] [SCALE]
-// Run from the data folder, in an X server. "silent" leaves the sound module
+//   rerador-bench-game SECONDS [rest0|rest1] [silent|muted|sound|bot|parts] [SCALE]
+// Run from the data folder, in an X server. "parts" measures the parts alone
+// and no play; "silent" leaves the sound module
 // out, "muted" starts it with all sound off (the player's M), "sound" plays
 // the effects and the music through the sound device; "bot" is a fresh game
 // the bot plays, without the sound module, for the share of rows a typical
@@ -19,10 +20,12 @@
 #include "bench_common.h"
 #include "bot.h"
 #include "display.h"
+#include "display_window.h"
 #include "game.h"
 #include "seams.h"
 #include "shell.h"
 #include "sound/sound.h"
+#include "tuning.h"
 #include "world.h"
 
 using namespace rerador;
@@ -103,9 +106,27 @@ void measure_parts()
     });
     release_keys();
     const double compose_us = microseconds_each(REPEATS, [] { compose_frame(); });
-    const double copy_us =
-        microseconds_each(REPEATS / 4, [] { blit(vscreen, screen, 0, 0, 0, 0, 800, 600); });
+    // A whole frame into the window, as after a box screen; without the
+    // retrace wait, as when the loop is behind.
+    game_spd_counter = 2;
+    const double copy_us = microseconds_each(REPEATS / 4, [] {
+        window_needs_whole_frame();
+        present_frame();
+    });
     std::printf("parts tick_us=%.3f compose_us=%.3f copy_us=%.3f\n", tick_us, compose_us, copy_us);
+}
+
+// What present_frame copied: the share of the frame's rows, and of its
+// pixels, per frame.
+void report_present(const char* label)
+{
+    const double frames = static_cast<double>(present_counts.frames);
+    std::printf("%s frames=%llu rows_copied=%llu share=%.4f pixel_share=%.4f\n", label,
+                static_cast<unsigned long long>(present_counts.frames),
+                static_cast<unsigned long long>(present_counts.rows_copied),
+                static_cast<double>(present_counts.rows_copied) / (frames * SCREEN_HEIGHT),
+                static_cast<double>(present_counts.pixels_copied) /
+                    (frames * SCREEN_WIDTH * SCREEN_HEIGHT));
 }
 
 BotMemory* bot = nullptr;
@@ -137,11 +158,7 @@ int play_bot(double seconds)
             fill_data();
         }
     }
-    std::printf("present frames=%llu rows_copied=%llu share=%.4f\n",
-                static_cast<unsigned long long>(present_counts.frames),
-                static_cast<unsigned long long>(present_counts.rows_copied),
-                static_cast<double>(present_counts.rows_copied) /
-                    (static_cast<double>(present_counts.frames) * 600.0));
+    report_present("present");
     free_memory();
     destroy_bitmap(vscreen);
     set_gfx_mode(GFX_TEXT, 0, 0, 0, 0);
@@ -160,28 +177,36 @@ int main(int argc, char** argv)
         chosen_yield();
     };
     const int scale = argc > 4 ? std::atoi(argv[4]) : 1;
-    if (scale < 1 || scale > 4 || !bench::open_window(800 * scale, 600 * scale)) {
+    if (scale < 1 || scale > 4 || !bench::start_library()) {
         return 1;
     }
-    set_frame_placement({scale, 0, 0});
+    set_color_depth(COLOUR_DEPTH);
+    ask_display(scale, false);  // the game's own window, at that scale
+    if (!open_game_window()) {
+        std::fprintf(stderr, "bench: cannot open the window: %s\n", allegro_error);
+        return 1;
+    }
     vscreen = create_bitmap(800, 600);
     allocate_memory();
     if (fill_data() != 0) {
         return 1;
     }
-    // The parts are measured without the sound module only: with it
+    // The parts are measured without the sound module: with it
     // started they would be the same figures under another mode's name.
     const std::string sound_mode = argc > 3 ? argv[3] : "silent";
     if (sound_mode == "bot") {
         return play_bot(seconds);
     }
-    if (sound_mode == "silent") {
+    if (sound_mode == "parts") {
         measure_parts();
-    } else {
+        return 0;
+    }
+    if (sound_mode != "silent") {
         sound::use_settings_file(false);
         sound::start(sound::Driver::autodetect, sound_mode == "muted");
     }
 
+    present_counts = {};
     bench::CpuSampler sampler;
     sampler.start();
     long ticks = 0;
@@ -213,6 +238,7 @@ int main(int argc, char** argv)
     sampler.stop();
     bench::report("game", ticks / wall, cpu / wall, sampler.per_second(), bench::peak_rss_kib());
     std::printf("game yields_per_s=%.1f\n", yields / wall);
+    report_present("game-present");
     sound::stop();
     free_memory();
     destroy_bitmap(vscreen);

@@ -63,6 +63,9 @@ for i in $(seq "$runs"); do
     measure "game-$mode" "$build/bench/rerador-bench-game" "$seconds" "$yield" "$mode" 2>/dev/null |
       sed "s/^game /game-$mode /; s/^parts /parts-$mode /" >>"$work/results"
   done
+  # The parts apart from the timed runs, so that their copies to the window
+  # do not count in the X server's time of a run.
+  "$build/bench/rerador-bench-game" 0 "$yield" parts 2>/dev/null >>"$work/results"
   # The window at 2x and 3x (1x is game-silent above).
   for scale in 2 3; do
     echo "game at ${scale}x run $i" >&2
@@ -133,7 +136,7 @@ display_row() {
   echo "| part | microseconds (median) |"
   echo "|---|---|"
   for key in tick_us compose_us copy_us; do
-    echo "| $key | $(median parts-silent $key) |"
+    echo "| $key | $(median parts $key) |"
   done
   echo "| start-up, exec to first frame (ms) | $(median startup first_frame_ms) |"
   echo
