@@ -6,6 +6,7 @@
 #include <cstring>
 #include <sstream>
 
+#include "store/printable.h"
 #include "store/safe_file.h"
 
 namespace rerador::online {
@@ -25,11 +26,6 @@ constexpr char HEX_DIGITS[] = "0123456789abcdef";
 
 // Cleared when a damaged online.conf could not be moved aside: it is never written over.
 bool may_write_remembered = true;
-
-bool is_printable(char c)
-{
-    return c >= 0x20 && c <= 0x7e;
-}
 
 std::string in_config_folder(const char* name)
 {
@@ -76,7 +72,7 @@ bool is_valid_name(const std::string& name)
         return false;
     }
     for (const char c : name) {
-        if (!is_printable(c)) {
+        if (!store::is_printable(c)) {
             return false;
         }
     }
@@ -96,7 +92,7 @@ bool is_valid_server(const std::string& server)
         return false;
     }
     for (const char c : server) {
-        if (!is_printable(c) || c == ' ') {
+        if (!store::is_printable(c) || c == ' ') {
             return false;
         }
     }

@@ -9,6 +9,7 @@
 #include "command_line.h"
 #include "player_files.h"
 #include "replay/replay_file.h"
+#include "store/printable.h"
 #include "store/safe_file.h"
 #include "tuning.h"
 
@@ -20,7 +21,7 @@ using Json = nlohmann::json;
 using Clock = std::chrono::steady_clock;
 
 constexpr char PREFIX[] = "rerador: ";
-constexpr std::size_t MAX_SHOWN_CHARS = 200;  // of a text the server sent
+constexpr std::size_t MAX_SHOWN_CHARS = 200;  // of a text from outside, in a line
 constexpr std::size_t ID_MIN_CHARS = 16;
 constexpr std::size_t ID_MAX_CHARS = 64;
 constexpr long HTTP_QUEUED = 202;
@@ -31,15 +32,10 @@ constexpr long HTTP_TOO_LARGE = 413;
 constexpr long HTTP_TOO_MANY = 429;
 constexpr long HTTP_SERVER_ERROR = 500;
 
-// A text from the server as it may be shown on a terminal: printable ASCII
-// only (anything else becomes '?'), cut short when long.
+// A text from the server or the command line as a terminal may show it.
 std::string shown(const std::string& text)
 {
-    std::string out;
-    for (const char c : text.substr(0, MAX_SHOWN_CHARS)) {
-        out += c >= 0x20 && c <= 0x7e ? c : '?';
-    }
-    return text.size() > MAX_SHOWN_CHARS ? out + "..." : out;
+    return store::printable(text, MAX_SHOWN_CHARS);
 }
 
 bool is_game_id(const std::string& id)

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "store/printable.h"
 #include "store/safe_file.h"
 
 namespace rerador {
@@ -50,7 +51,8 @@ Bindings read_key_bindings()
     std::vector<BindingFault> faults;
     const Bindings b = parse_bindings(text, faults);
     for (const BindingFault& f : faults) {
-        std::fprintf(stderr, "rerador: %s line %d: %s\n", path.c_str(), f.line, f.fault.c_str());
+        std::fprintf(stderr, "rerador: %s line %d: %s\n", path.c_str(), f.line,
+                     store::printable(f.fault).c_str());
     }
     return b;
 }

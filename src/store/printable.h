@@ -1,24 +1,36 @@
-// Bytes from outside (a file's contents, its name) shown in a line the
-// programs print: printable ASCII stays as it is, every other byte and the
-// backslash are escaped, so no file can send control sequences to the
-// terminal of whoever reads the line.
+// Bytes from outside (a file's contents, its name, a server's answer) shown
+// in a line the programs print: printable ASCII stays as it is, every other
+// byte and the backslash are escaped, so no file can send control sequences
+// to the terminal of whoever reads the line.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
 namespace rerador::store {
 
-inline std::string printable(std::string_view bytes)
+// A character a terminal shows as itself: printable ASCII, space included.
+constexpr bool is_printable(char c)
+{
+    return c >= 0x20 && c <= 0x7e;
+}
+
+// BYTES as printable ASCII: "\\" for the backslash, "\xNN" for any byte that
+// is not printable. Only the first MAX_BYTES are shown, then "..." when
+// there were more.
+inline std::string printable(std::string_view bytes, std::size_t max_bytes = std::string_view::npos)
 {
     constexpr char HEX[] = "0123456789abcdef";
+    const bool cut = bytes.size() > max_bytes;
+    bytes = bytes.substr(0, max_bytes);
     std::string shown;
     shown.reserve(bytes.size());
     for (const char c : bytes) {
         const auto byte = static_cast<unsigned char>(c);
-        if (byte == '\\') {
+        if (c == '\\') {
             shown += "\\\\";
-        } else if (byte >= 0x20 && byte < 0x7f) {
+        } else if (is_printable(c)) {
             shown += c;
         } else {
             shown += "\\x";
@@ -26,7 +38,7 @@ inline std::string printable(std::string_view bytes)
             shown += HEX[byte & 0xf];
         }
     }
-    return shown;
+    return cut ? shown + "..." : shown;
 }
 
 }  // namespace rerador::store

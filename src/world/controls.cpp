@@ -140,19 +140,13 @@ bool same_name(std::string_view a, std::string_view b)
            });
 }
 
-// A word from the file as a message may show it: printable, not too long.
+// A word from the file in quotes, cut short when long. Its bytes stay as
+// they are: whoever prints the fault makes them printable.
 std::string quoted(std::string_view word)
 {
     constexpr std::size_t MAX_SHOWN = 40;
-    std::string out = "'";
-    for (std::size_t i = 0; i < word.size() && i < MAX_SHOWN; ++i) {
-        const auto c = static_cast<unsigned char>(word[i]);
-        out += std::isprint(c) ? static_cast<char>(c) : '?';
-    }
-    if (word.size() > MAX_SHOWN) {
-        out += "...";
-    }
-    return out + "'";
+    const std::string shown(word.substr(0, MAX_SHOWN));
+    return "'" + shown + (word.size() > MAX_SHOWN ? "...'" : "'");
 }
 
 std::optional<Action> action_from_name(std::string_view name)

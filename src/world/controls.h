@@ -75,7 +75,7 @@ std::optional<KeyCode> key_from_name(std::string_view name);
 // A line of a keys file the game could not take, with what was wrong.
 struct BindingFault {
     int line;           // from 1
-    std::string fault;  // one sentence, no newline
+    std::string fault;  // one sentence; the file's words in it are not escaped
 };
 
 // Reads the text of a keys file over the defaults. Every line it cannot take

@@ -132,14 +132,7 @@ scenario_display_focus_pause() {
   shots_differ back back2 || fail "play did not go on after Enter"
 
   press Escape
-  wait_for_line "Bringing gameover screen." "$SHOW_WITHIN"
-  local played_ms=$(($(now_ms) - clocks_ms - away_ms)) shown
-  sleep 0.5
-  shot end
-  shown=$(read_number end 200 300 "Left game after %i seconds. You made 0 points." 0 60)
-  note "played about $played_ms ms outside the time away ($away_ms ms); the end screen says $shown s"
-  [ "$shown" -le $(((played_ms + 1000) / 1000)) ] ||
-    fail "played about $played_ms ms outside the time away, the end screen says $shown s"
+  expect_seconds_played "$clocks_ms" "$away_ms" "the time away"
   press Return
   wait_game_end "$SHOW_WITHIN" || fail "the end screen did not end"
 

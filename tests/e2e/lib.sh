@@ -298,6 +298,25 @@ read_number() {
   probe number "$work/$1.ppm" "${@:2}" || fail "screenshot $1: no \"$4\" with $5..$6 at $2,$3"
 }
 
+# expect_seconds_played CLOCKS_MS LEFT_OUT_MS WHAT [FEWER]: after Escape,
+# waits for the end screen and reads the seconds it says were played. The
+# clocks ran from CLOCKS_MS but not for LEFT_OUT_MS of it (WHAT: "the pause"),
+# so the seconds are no more than the rest, with a second's margin for a key
+# the game sees late; given FEWER, no fewer than the rest less FEWER seconds.
+expect_seconds_played() {
+  local clocks_ms=$1 left_out_ms=$2 what=$3 fewer=${4:-}
+  wait_for_line "Bringing gameover screen." "$SHOW_WITHIN"
+  local played_ms=$(($(now_ms) - clocks_ms - left_out_ms)) shown
+  sleep 0.5
+  shot end
+  shown=$(read_number end 200 300 "Left game after %i seconds. You made 0 points." 0 60)
+  note "played about $played_ms ms outside $what ($left_out_ms ms); the end screen says $shown s"
+  if [ "$shown" -gt $(((played_ms + 1000) / 1000)) ] ||
+    { [ -n "$fewer" ] && [ "$shown" -lt $((played_ms / 1000 - fewer)) ]; }; then
+    fail "played about $played_ms ms outside $what, the end screen says $shown s"
+  fi
+}
+
 expect_same_shots() {
   cmp -s "$work/$1.ppm" "$work/$2.ppm" || fail "screenshots $1 and $2 differ: $3"
 }

@@ -167,17 +167,10 @@ scenario_pause() {
   await resumed3 hides_text resumed3 400 200 "GAME PAUSED" centre
 
   press Escape
-  wait_for_line "Bringing gameover screen." "$SHOW_WITHIN"
-  local played_ms=$(($(now_ms) - clocks_ms - paused_ms)) shown
-  sleep 0.5
-  shot end
-  shown=$(read_number end 200 300 "Left game after %i seconds. You made 0 points." 0 60)
-  note "played about $played_ms ms outside the pause; the end screen says $shown s"
   # Each pause drops the second in progress, so up to three less; the game
   # sees each key somewhat after it was pressed, a second's margin at most on
   # a busy machine, while counting the paused time would add more than four.
-  [ "$shown" -le $(((played_ms + 1000) / 1000)) ] && [ "$shown" -ge $((played_ms / 1000 - 3)) ] ||
-    fail "played about $played_ms ms outside the pause, the end screen says $shown s"
+  expect_seconds_played "$clocks_ms" "$paused_ms" "the pause" 3
 }
 
 # One press of the Pause key pauses once and Enter resumes, every time,

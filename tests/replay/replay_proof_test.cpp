@@ -209,17 +209,21 @@ TEST(ReplayProof, DatesAreReadStrictly)
 
 TEST(ReplayProof, FileBytesAreShownAsPrintableAscii)
 {
+    constexpr std::size_t ALL = std::string_view::npos;
     struct Case {
         std::string bytes;
+        std::size_t max_bytes;
         const char* shown;
     } const cases[] = {
-        {"plain text 1.0", "plain text 1.0"},
-        {"\x1b]0;title\x07", "\\x1b]0;title\\x07"},
-        {std::string("nul\0tab\tnl\n", 11), "nul\\x00tab\\x09nl\\x0a"},
-        {"back\\slash", "back\\\\slash"},
-        {"\xc3\xa9\x7f\xff", "\\xc3\\xa9\\x7f\\xff"},
+        {"plain text 1.0", ALL, "plain text 1.0"},
+        {"\x1b]0;title\x07", ALL, "\\x1b]0;title\\x07"},
+        {std::string("nul\0tab\tnl\n", 11), ALL, "nul\\x00tab\\x09nl\\x0a"},
+        {"back\\slash", ALL, "back\\\\slash"},
+        {"\xc3\xa9\x7f\xff", ALL, "\\xc3\\xa9\\x7f\\xff"},
+        {"\x1b[31mred", 4, "\\x1b[31..."},
+        {"four", 4, "four"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(store::printable(c.bytes), c.shown);
+        EXPECT_EQ(store::printable(c.bytes, c.max_bytes), c.shown);
     }
 }

@@ -180,12 +180,12 @@ TEST(KeysFile, LinesAreReadOverTheDefaults)
          {KEY_LSHIFT, pad_button(3)},
          1,
          "PAUSE can only pause"},
-        {"a control byte is not printed",
+        {"a control byte is left for the printer to escape",
          "\x01x = A",
          Action::fire,
          {KEY_LSHIFT, pad_button(3)},
          1,
-         "'?x' is not an action"},
+         "'\x01x' is not an action"},
     };
     for (const Case& c : table) {
         SCOPED_TRACE(c.name);
@@ -287,6 +287,9 @@ TEST(KeysFile, AFileTheGameCannotTakeGivesOneLineAndTheDefaults)
          "is larger than"},
         {"a bad line", [](const std::string& p) { std::ofstream(p) << "\n\nwalk_up = NOKEY\n"; },
          "keys.conf line 3: 'NOKEY' is not a key name; walk_up keeps its default keys"},
+        {"a terminal escape in a key name",
+         [](const std::string& p) { std::ofstream(p) << "walk_up = \x1b[2J\n"; },
+         "keys.conf line 1: '\\x1b[2J' is not a key name"},
     };
     for (const auto& c : table) {
         SCOPED_TRACE(c.name);
