@@ -117,23 +117,29 @@ void dress_window()
     catch_end_signals();
 }
 
-// The window takes the desktop's own pixels when it can: the game then puts
-// its 8-bit frame into the window's colours itself, once per frame pixel
-// while it scales, instead of the library converting every window pixel.
-// Failing that, an 8-bit window, which the library converts. Bitmaps the game
-// creates stay 8-bit either way.
-bool set_gfx_mode_at_window_depth(int w, int h)
+// A window that scales the frame takes the desktop's own pixels when it
+// can: the game then puts each frame pixel's colour in once while it scales,
+// instead of the library converting every window pixel. At 1x the library's
+// conversion of an 8-bit window costs less than the game's lookup and copy
+// (bench/run.sh). Bitmaps the game creates stay 8-bit either way.
+bool set_gfx_mode_for_scale(int w, int h, int scale)
 {
-    set_color_depth(WINDOW_DEPTH);
-    const bool deep = set_gfx_mode(GFX_AUTODETECT_WINDOWED, w, h, 0, 0) == 0;
-    set_color_depth(COLOUR_DEPTH);
-    return deep || set_gfx_mode(GFX_AUTODETECT_WINDOWED, w, h, 0, 0) == 0;
+    if (scale > MIN_SCALE) {
+        set_color_depth(WINDOW_DEPTH);
+        const bool deep = set_gfx_mode(GFX_AUTODETECT_WINDOWED, w, h, 0, 0) == 0;
+        set_color_depth(COLOUR_DEPTH);
+        if (deep) {
+            return true;
+        }
+    }
+    return set_gfx_mode(GFX_AUTODETECT_WINDOWED, w, h, 0, 0) == 0;  // 8-bit
 }
 
-bool set_windowed_mode(int w, int h)
+// A window of WxH that will show the frame at SCALE.
+bool set_windowed_mode(int w, int h, int scale)
 {
     focus_ignored_until_ms = now_ms() + MODE_CHANGE_SETTLE.count();
-    const bool ok = set_gfx_mode_at_window_depth(w, h);
+    const bool ok = set_gfx_mode_for_scale(w, h, scale);
     focus_ignored_until_ms = now_ms() + MODE_CHANGE_SETTLE.count();
     focus_lost = false;
     return ok;
@@ -234,7 +240,7 @@ void show_pointer(bool shown)
 // The window at the scale, the frame filling it.
 bool open_windowed(int scale)
 {
-    if (!set_windowed_mode(SCREEN_WIDTH * scale, SCREEN_HEIGHT * scale)) {
+    if (!set_windowed_mode(SCREEN_WIDTH * scale, SCREEN_HEIGHT * scale, scale)) {
         return false;
     }
     dress_window();
@@ -247,13 +253,14 @@ bool enter_fullscreen()
     const Monitor monitor = monitor_of_window();
     // The manager first, then a picture of the monitor's size: a window that
     // is already fullscreen keeps that state when the library resizes it.
+    const FramePlacement placement = fullscreen_placement(monitor);
     ask_window_manager(true);
-    if (!set_windowed_mode(monitor.w, monitor.h)) {
+    if (!set_windowed_mode(monitor.w, monitor.h, placement.scale)) {
         ask_window_manager(false);
         return false;
     }
     dress_window();
-    set_frame_placement(fullscreen_placement(monitor));
+    set_frame_placement(placement);
     show_pointer(false);
     return true;
 }

@@ -176,19 +176,18 @@ std::string game_window()
 TEST_F(Startup, DriverFallback)
 {
     const std::string played = "Calling game()\nBringing gameover screen.\n";
-    // A refused window is asked for twice: as deep as the desktop, then 8-bit.
     const FallbackCase cases[] = {
         {"windowed accepted", {}, {GFX_AUTODETECT_WINDOWED}, 0, "", played, true},
         {"windowed refused, autodetection accepted",
          {GFX_AUTODETECT_WINDOWED},
-         {GFX_AUTODETECT_WINDOWED, GFX_AUTODETECT_WINDOWED, GFX_AUTODETECT},
+         {GFX_AUTODETECT_WINDOWED, GFX_AUTODETECT},
          0,
          FALLBACK_SENTENCE,
          played,
          true},
         {"every driver refused",
          {GFX_AUTODETECT_WINDOWED, GFX_AUTODETECT, GFX_SAFE},
-         {GFX_AUTODETECT_WINDOWED, GFX_AUTODETECT_WINDOWED, GFX_AUTODETECT, GFX_SAFE},
+         {GFX_AUTODETECT_WINDOWED, GFX_AUTODETECT, GFX_SAFE},
          1,
          FALLBACK_SENTENCE,
          "",

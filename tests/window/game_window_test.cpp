@@ -1,5 +1,5 @@
-// The game's own window, opened as the game opens it: as deep as the
-// desktop, the frame's colours put in by the game, and a frame that waits for
+// The game's own window, opened as the game opens it: at a scale, as deep as
+// the desktop, the frame's colours put in by the game, and a frame that waits for
 // the retrace asleep rather than looking at the count every millisecond.
 #include <allegro.h>
 #include <gtest/gtest.h>
@@ -18,6 +18,7 @@ using namespace rerador;
 
 namespace {
 
+constexpr int SCALE = 2;  // a window that scales takes the desktop's depth
 constexpr int WAITS = 20;
 // Each wait sleeps for the X server's answer and for the retrace; a wait
 // that polled as the library's does would sleep about 20 times at 50 Hz.
@@ -41,7 +42,7 @@ class GameWindow : public testing::Test {
 protected:
     void SetUp() override
     {
-        ask_display(1, false);
+        ask_display(SCALE, false);
         ASSERT_TRUE(open_game_window());
     }
     void TearDown() override
@@ -68,8 +69,8 @@ TEST_F(GameWindow, IsAsDeepAsTheDesktopAndShowsTheFrame)
     game_spd_counter = 2;  // behind: no retrace wait
     present_frame();
     game_spd_counter = 0;
-    EXPECT_EQ(getpixel(screen, 150, 120), makecol32(170, 0, 0)) << "red";
-    EXPECT_EQ(getpixel(screen, 50, 50), makecol32(125, 255, 255)) << "cyan";
+    EXPECT_EQ(getpixel(screen, 150 * SCALE, 120 * SCALE), makecol32(170, 0, 0)) << "red";
+    EXPECT_EQ(getpixel(screen, 50 * SCALE, 50 * SCALE), makecol32(125, 255, 255)) << "cyan";
 }
 
 TEST_F(GameWindow, AFrameWaitsForTheRetraceAsleep)
