@@ -31,6 +31,7 @@ int main(int argc, char** argv)
 
     bench::CpuSampler sampler;
     const double cpu0 = bench::cpu_seconds();
+    const double xserver0 = bench::xserver_cpu_seconds();
     const double t0 = bench::wall_seconds();
     sampler.start();
     long ticks = 0;
@@ -58,9 +59,12 @@ int main(int argc, char** argv)
     }
     const double wall = bench::wall_seconds() - t0;
     const double cpu = bench::cpu_seconds() - cpu0;
+    const double xserver = bench::xserver_cpu_seconds() - xserver0;
     sampler.stop();
     remove_int(tick_clock);
-    bench::report("baseline", ticks / wall, cpu / wall, sampler.per_second(), bench::peak_rss_kib());
+    bench::report("baseline", ticks / wall, cpu / wall, sampler.per_second(),
+                  bench::peak_rss_kib());
+    bench::report_xserver(xserver0 >= 0 ? xserver : -1, wall);
     std::printf("baseline yields_per_s=%.1f\n", yields / wall);
     destroy_bitmap(back);
     set_gfx_mode(GFX_TEXT, 0, 0, 0, 0);

@@ -4,10 +4,12 @@
 
 #include <allegro.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <mutex>
 #include <string>
@@ -22,6 +24,45 @@ inline double cpu_seconds()
     rusage u{};
     getrusage(RUSAGE_SELF, &u);
     return u.ru_utime.tv_sec + u.ru_stime.tv_sec + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+
+// Seconds of processor time the X server has used, when run.sh names its
+// process in BENCH_XSERVER_PID; a negative number otherwise. Read around a
+// loop's timed part only, as the loop's own time is, so that the window's
+// making and closing, which the start-up figure covers, do not count.
+inline double xserver_cpu_seconds()
+{
+    const char* pid = std::getenv("BENCH_XSERVER_PID");
+    if (pid == nullptr) {
+        return -1;
+    }
+    const std::string path = std::string("/proc/") + pid + "/stat";
+    std::FILE* f = std::fopen(path.c_str(), "r");
+    if (f == nullptr) {
+        return -1;
+    }
+    char text[1024] = {};
+    const std::size_t n = std::fread(text, 1, sizeof text - 1, f);
+    std::fclose(f);
+    text[n] = '\0';
+    // After the command's name in parentheses: state, then fields 4 to 13,
+    // then user and system time in clock ticks (fields 14 and 15).
+    const char* after_name = std::strrchr(text, ')');
+    unsigned long user = 0, system = 0;
+    if (after_name == nullptr ||
+        std::sscanf(after_name + 1, " %*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %lu %lu", &user,
+                    &system) != 2) {
+        return -1;
+    }
+    return static_cast<double>(user + system) / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+// The X server's processor time per second of the loop, for run.sh.
+inline void report_xserver(double xserver_cpu, double wall)
+{
+    if (xserver_cpu >= 0) {
+        std::printf("xserver cpu_per_s=%.4f\n", xserver_cpu / wall);
+    }
 }
 
 inline double wall_seconds()

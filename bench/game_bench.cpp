@@ -212,6 +212,7 @@ int main(int argc, char** argv)
     long ticks = 0;
     double wall = 0;
     double cpu = 0;
+    double xserver = 0;
     while (wall < seconds) {
         make_busy();
         release_keys();
@@ -220,6 +221,7 @@ int main(int argc, char** argv)
                            std::ref(stop));
         const std::int32_t ticks0 = cyclecount;
         const double cpu0 = bench::cpu_seconds();
+        const double xserver0 = bench::xserver_cpu_seconds();
         const double t0 = bench::wall_seconds();
         game_spd_counter = 1;
         start_clocks();
@@ -229,6 +231,7 @@ int main(int argc, char** argv)
         player.join();
         wall += bench::wall_seconds() - t0;
         cpu += bench::cpu_seconds() - cpu0;
+        xserver = xserver0 >= 0 ? xserver + bench::xserver_cpu_seconds() - xserver0 : -1;
         ticks += cyclecount - ticks0;
         if (result != TickResult::leave) {
             std::fprintf(stderr, "bench: the busy world ended with result %d\n",
@@ -237,6 +240,7 @@ int main(int argc, char** argv)
     }
     sampler.stop();
     bench::report("game", ticks / wall, cpu / wall, sampler.per_second(), bench::peak_rss_kib());
+    bench::report_xserver(xserver, wall);
     std::printf("game yields_per_s=%.1f\n", yields / wall);
     report_present("game-present");
     sound::stop();

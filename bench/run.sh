@@ -34,22 +34,14 @@ cp "$root/scripts/sound-capture/asoundrc" "$work/home/.asoundrc"
 cp "$root/scripts/sound-capture/allegro.cfg" "$work/allegro/allegro.cfg"
 export ALLEGRO=$work/allegro XDG_CONFIG_HOME=$work/config SOUND_CAPTURE=$work/capture.wav
 
-# The X server's processor time so far, in seconds (user and system).
-xserver_cpu() {
-  awk -v hz="$(getconf CLK_TCK)" '{print ($14 + $15) / hz}' "/proc/$xvfb_pid/stat"
-}
-# measure LABEL COMMAND...: runs COMMAND for its $seconds of play; adds the
-# X server's processor time per second meanwhile as "xserver-LABEL".
+# The loops read the X server's processor time around their timed part
+# (BENCH_XSERVER_PID) and print it as "xserver cpu_per_s=...";
+# measure LABEL COMMAND... names that line "xserver-LABEL".
+export BENCH_XSERVER_PID=$xvfb_pid
 measure() {
-  local label=$1 before after t0 t1
+  local label=$1
   shift
-  before=$(xserver_cpu)
-  t0=$(date +%s.%N)
-  "$@"
-  t1=$(date +%s.%N)
-  after=$(xserver_cpu)
-  awk -v a="$after" -v b="$before" -v t0="$t0" -v t1="$t1" -v l="$label" \
-    'BEGIN {printf "xserver-%s cpu_per_s=%.4f\n", l, (a - b) / (t1 - t0)}' >>"$work/results"
+  "$@" | sed "s/^xserver /xserver-$label /"
 }
 
 # The game's own yield between ticks.
@@ -63,8 +55,7 @@ for i in $(seq "$runs"); do
     measure "game-$mode" "$build/bench/rerador-bench-game" "$seconds" "$yield" "$mode" 2>/dev/null |
       sed "s/^game /game-$mode /; s/^parts /parts-$mode /" >>"$work/results"
   done
-  # The parts apart from the timed runs, so that their copies to the window
-  # do not count in the X server's time of a run.
+  # The parts on their own: their copies to the window are no play.
   "$build/bench/rerador-bench-game" 0 "$yield" parts 2>/dev/null >>"$work/results"
   # The window at 2x and 3x (1x is game-silent above).
   for scale in 2 3; do
