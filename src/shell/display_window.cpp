@@ -341,12 +341,19 @@ void wait_for_retrace()
         return;
     }
     const int seen = retrace_count;
-    // As the library's wait does: what the X server was sent is shown first.
-    XLOCK();
-    XSync(_xwin.display, False);
-    XUNLOCK();
     std::unique_lock<std::mutex> hold(retrace_mutex);
     retrace_moved.wait_for(hold, RETRACE_WAIT_LIMIT, [seen] { return retrace_count != seen; });
+}
+
+void send_to_window()
+{
+    // Only sent, not waited for: a round trip each frame, as the library's
+    // vsync() makes, costs a sleep and a wake-up and shows nothing sooner.
+    if (window_open) {
+        XLOCK();
+        XFlush(_xwin.display);
+        XUNLOCK();
+    }
 }
 
 bool is_fullscreen_key(int scancode)

@@ -299,6 +299,7 @@ void present_visible_frame()
     acquire_bitmap(screen);
     copy_whole();
     release_bitmap(screen);
+    send_to_window();
 }
 
 void present_frame()
@@ -323,6 +324,7 @@ void present_frame()
         copy_changes();
     }
     release_bitmap(screen);
+    send_to_window();
 }
 
 void release_present_cache()

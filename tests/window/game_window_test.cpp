@@ -1,11 +1,18 @@
 // The game's own window, opened as the game opens it: at a scale, as deep as
-// the desktop, the frame's colours put in by the game, and a frame that waits for
-// the retrace asleep rather than looking at the count every millisecond.
+// the desktop, the frame's colours put in by the game, a frame that waits for
+// the retrace asleep rather than looking at the count every millisecond, and
+// a frame sent to the X server as soon as it is copied.
 #include <allegro.h>
 #include <gtest/gtest.h>
+// After allegro.h, which they need, and after the test library, whose names
+// Xlib's macros would take.
+#include <allegro/platform/aintunix.h>
+#include <xalleg.h>
 
+#include <chrono>
 #include <fstream>
 #include <string>
+#include <thread>
 
 #include "clocks.h"
 #include "data_home.h"
@@ -20,9 +27,12 @@ namespace {
 
 constexpr int SCALE = 2;  // a window that scales takes the desktop's depth
 constexpr int WAITS = 20;
-// Each wait sleeps for the X server's answer and for the retrace; a wait
-// that polled as the library's does would sleep about 20 times at 50 Hz.
-constexpr long MAX_SLEEPS_PER_WAIT = 6;
+// Each wait sleeps until the retrace, once, or a few times when the library's
+// threads hold the window's lock; a wait that polled as the library's does
+// would sleep about 20 times at 50 Hz.
+constexpr long MAX_SLEEPS_PER_WAIT = 4;
+// Far longer than the X server takes to draw a frame it was sent.
+constexpr auto SEND_LIMIT = std::chrono::seconds(2);
 
 long voluntary_switches_of_this_thread()
 {
@@ -36,6 +46,29 @@ long voluntary_switches_of_this_thread()
         }
     }
     return -1;
+}
+
+// The library's input poll, which also sends the X server what the game
+// left queued, held off while this lives.
+class InputPollHeld {
+public:
+    InputPollHeld() { _unix_bg_man->disable_interrupts(); }
+    ~InputPollHeld() { _unix_bg_man->enable_interrupts(); }
+    InputPollHeld(const InputPollHeld&) = delete;
+    InputPollHeld& operator=(const InputPollHeld&) = delete;
+};
+
+// One pixel of the game's window as another client of the X server sees it:
+// what the server has drawn, whatever the game still holds.
+unsigned long pixel_seen_by(Display* other, int x, int y)
+{
+    XImage* image = XGetImage(other, _xwin.window, x, y, 1, 1, AllPlanes, ZPixmap);
+    if (image == nullptr) {
+        return ~0UL;
+    }
+    const unsigned long pixel = XGetPixel(image, 0, 0);
+    XDestroyImage(image);
+    return pixel;
 }
 
 class GameWindow : public testing::Test {
@@ -86,4 +119,28 @@ TEST_F(GameWindow, AFrameWaitsForTheRetraceAsleep)
     const long sleeps = voluntary_switches_of_this_thread() - before;
     EXPECT_LE(sleeps, WAITS * MAX_SLEEPS_PER_WAIT);
     std::printf("%d retrace waits slept %ld times\n", WAITS, sleeps);
+}
+
+TEST_F(GameWindow, AFrameIsSentToTheServerAsItIsCopied)
+{
+    Display* other = XOpenDisplay(nullptr);
+    ASSERT_NE(other, nullptr);
+    constexpr unsigned long RED_ON_A_24_BIT_SERVER = 0xAA0000;  // 170 0 0
+    clear_to_color(vscreen, COLOUR_RED);
+    bool seen = false;
+    {
+        const InputPollHeld held;  // nothing else sends it
+        game_spd_counter = 2;      // behind: no retrace wait
+        present_frame();
+        game_spd_counter = 0;
+        const auto until = std::chrono::steady_clock::now() + SEND_LIMIT;
+        while (!seen && std::chrono::steady_clock::now() < until) {
+            seen = pixel_seen_by(other, 50 * SCALE, 50 * SCALE) == RED_ON_A_24_BIT_SERVER;
+            if (!seen) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            }
+        }
+    }
+    XCloseDisplay(other);
+    EXPECT_TRUE(seen) << "the frame stayed queued in the game until the library's next poll";
 }
