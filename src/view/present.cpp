@@ -151,9 +151,9 @@ void copy_span(const Span& s)
         return;
     }
     const bool deep = bitmap_color_depth(scaled) == DEEP_WINDOW_DEPTH;
-    const std::size_t bytes = static_cast<std::size_t>(w * n) * (deep ? sizeof(std::uint32_t) : 1);
-    const std::size_t offset =
-        static_cast<std::size_t>(s.x0 * n) * (deep ? sizeof(std::uint32_t) : 1);
+    const std::size_t pixel_bytes = deep ? sizeof(std::uint32_t) : 1;
+    const std::size_t bytes = static_cast<std::size_t>(w * n) * pixel_bytes;
+    const std::size_t offset = static_cast<std::size_t>(s.x0 * n) * pixel_bytes;
     for (int y = s.y0; y < s.y1; ++y) {
         const unsigned char* from = shown->line[y] + s.x0;
         unsigned char* to = scaled->line[y * n] + offset;
@@ -171,12 +171,17 @@ void copy_span(const Span& s)
          (s.y1 - s.y0) * n);
 }
 
-void copy_and_count(const Span& s)
+void count_copy(const Span& s)
 {
-    copy_span(s);
     const auto rows = static_cast<std::uint64_t>(s.y1 - s.y0);
     present_counts.rows_copied += rows;
     present_counts.pixels_copied += rows * static_cast<std::uint64_t>(s.x1 - s.x0);
+}
+
+void copy_and_count(const Span& s)
+{
+    copy_span(s);
+    count_copy(s);
 }
 
 void copy_whole()
@@ -315,8 +320,7 @@ void present_frame()
     acquire_bitmap(screen);
     if (!ready()) {
         blit(vscreen, screen, 0, 0, 0, 0, SCREEN_WIDTH, SCREEN_HEIGHT);
-        present_counts.rows_copied += SCREEN_HEIGHT;
-        present_counts.pixels_copied += static_cast<std::uint64_t>(SCREEN_WIDTH) * SCREEN_HEIGHT;
+        count_copy({0, 0, SCREEN_WIDTH, SCREEN_HEIGHT});
     } else if (whole_due) {
         blit(vscreen, shown, 0, 0, 0, 0, SCREEN_WIDTH, SCREEN_HEIGHT);
         copy_whole();
