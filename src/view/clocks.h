@@ -23,7 +23,7 @@ bool are_clocks_running();
 // Waits for the vertical retrace, before a frame is copied to the window.
 void wait_for_retrace();
 // Sends what was just copied to the window on its way at once: the library
-// would send it at its next input poll, up to a frame later.
+// would send it at its next input poll, up to 10 ms later.
 void send_to_window();
 
 // Called by every wait of the box and end screens between its polls: the

@@ -27,9 +27,9 @@ namespace {
 
 constexpr int SCALE = 2;  // a window that scales takes the desktop's depth
 constexpr int WAITS = 20;
-// Each wait sleeps until the retrace, once, or a few times when the library's
-// threads hold the window's lock; a wait that polled as the library's does
-// would sleep about 20 times at 50 Hz.
+// Each wait sleeps until the retrace, once, or again when it meets the timer
+// thread on the lock the retrace is told under; a wait that polled as the
+// library's does would sleep about 20 times at 50 Hz.
 constexpr long MAX_SLEEPS_PER_WAIT = 4;
 // Far longer than the X server takes to draw a frame it was sent.
 constexpr auto SEND_LIMIT = std::chrono::seconds(2);
