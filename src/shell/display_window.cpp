@@ -28,7 +28,6 @@ namespace rerador {
 namespace {
 
 constexpr char WINDOW_TITLE[] = "Rerador";
-constexpr int WINDOW_DEPTH = 32;  // bits per pixel of today's desktops (24-bit colour)
 constexpr char FALLBACK_NOTE[] = "set_gfx_mode() failed, using another driver.";
 // A new graphics mode takes the focus away and back several times as the
 // window manager handles the resized window: not the player looking away,
@@ -125,7 +124,7 @@ void dress_window()
 bool set_gfx_mode_for_scale(int w, int h, int scale)
 {
     if (scale > MIN_SCALE) {
-        set_color_depth(WINDOW_DEPTH);
+        set_color_depth(DEEP_WINDOW_DEPTH);
         const bool deep = set_gfx_mode(GFX_AUTODETECT_WINDOWED, w, h, 0, 0) == 0;
         set_color_depth(COLOUR_DEPTH);
         if (deep) {

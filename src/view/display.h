@@ -33,6 +33,10 @@ struct FramePlacement {
     int x = 0;      // px in the window
     int y = 0;
 };
+// The depth, in bits per pixel, of a window as deep as today's desktops
+// (24-bit colour): the shell opens a scaling window at it when it can, and
+// the present step then puts in the palette's colours itself.
+constexpr int DEEP_WINDOW_DEPTH = 32;
 // For the next presents; the next one copies the whole frame.
 void set_frame_placement(const FramePlacement& where);
 const FramePlacement& frame_placement();

@@ -34,7 +34,6 @@ bool whole_due = true;
 // The window's pixel for each palette index, in a 32-bit window: the
 // library's own expansion of the palette's 6-bit levels to 8 bits, so that
 // the window shows the colours it showed when the library converted.
-constexpr int DEEP_WINDOW_DEPTH = 32;
 std::array<std::uint32_t, PAL_SIZE> window_colour{};
 PALETTE palette_of_colours;  // the palette window_colour was made from
 bool colours_made = false;
