@@ -8,7 +8,7 @@
 
 // The game's sizes and the points it places the pictures by: the pictures
 // are drawn to them.
-#include "tuning.h"
+#include "world/tuning.h"
 
 namespace pictures {
 

@@ -16,17 +16,17 @@
 #include <string>
 #include <thread>
 
-#include "action.h"
 #include "bench_common.h"
-#include "bot.h"
-#include "display.h"
-#include "display_window.h"
-#include "game.h"
-#include "seams.h"
-#include "shell.h"
+#include "harness/bot.h"
+#include "shell/display_window.h"
+#include "shell/seams.h"
+#include "shell/shell.h"
 #include "sound/sound.h"
-#include "tuning.h"
-#include "world.h"
+#include "view/display.h"
+#include "world/action.h"
+#include "world/game.h"
+#include "world/tuning.h"
+#include "world/world.h"
 
 using namespace rerador;
 

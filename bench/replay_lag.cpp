@@ -16,15 +16,15 @@
 #include <random>
 #include <string>
 
-#include "bot.h"
-#include "display.h"
-#include "headless.h"
-#include "recording.h"
+#include "harness/bot.h"
+#include "harness/headless.h"
 #include "replay/replay_proof.h"
 #include "replay/replay_store.h"
-#include "seams.h"
-#include "shell.h"
-#include "world.h"
+#include "shell/recording.h"
+#include "shell/seams.h"
+#include "shell/shell.h"
+#include "view/display.h"
+#include "world/world.h"
 
 using namespace rerador;
 

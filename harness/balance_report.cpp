@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <sstream>
 
-#include "tuning.h"
+#include "world/tuning.h"
 
 namespace rerador {
 

@@ -8,10 +8,10 @@
 #include <cstdlib>
 #include <utility>
 
-#include "input.h"
-#include "layout.h"
-#include "tuning.h"
-#include "world.h"
+#include "input/input.h"
+#include "view/layout.h"
+#include "world/tuning.h"
+#include "world/world.h"
 
 namespace rerador {
 

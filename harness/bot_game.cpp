@@ -1,12 +1,12 @@
 #include "bot_game.h"
 
 #include "bot.h"
-#include "display.h"
-#include "game.h"
 #include "headless.h"
-#include "seams.h"
-#include "tuning.h"
-#include "world.h"
+#include "shell/seams.h"
+#include "view/display.h"
+#include "world/game.h"
+#include "world/tuning.h"
+#include "world/world.h"
 
 namespace rerador {
 

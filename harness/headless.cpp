@@ -7,15 +7,15 @@
 #include <cstdlib>
 #include <sstream>
 
-#include "action.h"
-#include "display.h"
-#include "game.h"
-#include "input.h"
-#include "seams.h"
-#include "shell.h"
+#include "input/input.h"
+#include "shell/seams.h"
+#include "shell/shell.h"
 #include "sound/sound.h"
-#include "tuning.h"
-#include "world.h"
+#include "view/display.h"
+#include "world/action.h"
+#include "world/game.h"
+#include "world/tuning.h"
+#include "world/world.h"
 
 namespace rerador {
 

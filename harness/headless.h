@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "tick_result.h"
+#include "world/tick_result.h"
 
 namespace rerador {
 

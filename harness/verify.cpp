@@ -3,7 +3,7 @@
 #include <ctime>
 
 #include "headless.h"
-#include "world.h"
+#include "world/world.h"
 
 namespace rerador {
 

@@ -9,10 +9,10 @@
 #include <optional>
 #include <string>
 
-#include "recording.h"
 #include "replay/replay_file.h"
-#include "tick_result.h"
-#include "tuning.h"
+#include "shell/recording.h"
+#include "world/tick_result.h"
+#include "world/tuning.h"
 
 namespace rerador {
 

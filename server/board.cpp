@@ -1,6 +1,6 @@
 #include "board.h"
 
-#include "tuning.h"
+#include "world/tuning.h"
 
 namespace rerador::server {
 

@@ -6,9 +6,9 @@
 #include <nlohmann/json.hpp>
 
 #include "board.h"
+#include "harness/verify.h"
 #include "pages.h"
 #include "submission.h"
-#include "verify.h"
 
 namespace rerador::server {
 

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "tuning.h"
+#include "world/tuning.h"
 
 namespace rerador::server {
 

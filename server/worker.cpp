@@ -14,7 +14,7 @@
 #include <pqxx/pqxx>
 
 #include "database.h"
-#include "headless.h"
+#include "harness/headless.h"
 #include "submission.h"
 
 namespace rerador::server {

@@ -7,8 +7,8 @@
 
 #include <string>
 
+#include "harness/verify.h"
 #include "options.h"
-#include "verify.h"
 
 namespace rerador::server {
 

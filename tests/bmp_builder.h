@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "bmp_header.h"
+#include "world/bmp_header.h"
 
 namespace bmp_builder {
 

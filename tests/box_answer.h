@@ -7,9 +7,9 @@
 
 #include <initializer_list>
 
-#include "display.h"
 #include "seam_guard.h"
-#include "seams.h"
+#include "shell/seams.h"
+#include "view/display.h"
 
 class BoxAnswer {
 public:

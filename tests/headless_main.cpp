@@ -4,7 +4,7 @@
 #include <allegro.h>
 #include <gtest/gtest.h>
 
-#include "tuning.h"
+#include "world/tuning.h"
 
 int main(int argc, char** argv)
 {

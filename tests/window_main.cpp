@@ -4,8 +4,8 @@
 #include <allegro.h>
 #include <gtest/gtest.h>
 
-#include "tuning.h"
-#include "world.h"
+#include "world/tuning.h"
+#include "world/world.h"
 
 int main(int argc, char** argv)
 {

@@ -6,10 +6,10 @@
 #include <allegro.h>
 #include <gtest/gtest.h>
 
-#include "game.h"
-#include "input.h"
-#include "tuning.h"
-#include "world.h"
+#include "input/input.h"
+#include "world/game.h"
+#include "world/tuning.h"
+#include "world/world.h"
 
 // key[] is volatile: the keyboard driver writes it from its own thread.
 inline void release_all_keys()

@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "balance_report.h"
-#include "bot_game.h"
-#include "headless.h"
+#include "harness/balance_report.h"
+#include "harness/bot_game.h"
+#include "harness/headless.h"
 
 namespace {
 

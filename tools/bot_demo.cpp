@@ -14,11 +14,11 @@
 #include <initializer_list>
 #include <string>
 
-#include "bot.h"
-#include "display.h"
-#include "record_game.h"
-#include "seams.h"
-#include "shell.h"
+#include "harness/bot.h"
+#include "shell/record_game.h"
+#include "shell/seams.h"
+#include "shell/shell.h"
+#include "view/display.h"
 
 namespace {
 

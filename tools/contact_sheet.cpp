@@ -10,14 +10,14 @@
 #include <system_error>
 #include <vector>
 
-#include "display.h"
-#include "game.h"
-#include "picture_kit.h"
-#include "pictures.h"
-#include "png_file.h"
-#include "seams.h"
-#include "tuning.h"
-#include "world.h"
+#include "art/picture_kit.h"
+#include "art/pictures.h"
+#include "art/png_file.h"
+#include "shell/seams.h"
+#include "view/display.h"
+#include "world/game.h"
+#include "world/tuning.h"
+#include "world/world.h"
 
 namespace pictures {
 

@@ -33,17 +33,17 @@
 #include <string>
 #include <vector>
 
-#include "bot.h"
-#include "bot_game.h"
-#include "display.h"
-#include "headless.h"
-#include "recording.h"
+#include "harness/bot.h"
+#include "harness/bot_game.h"
+#include "harness/headless.h"
+#include "harness/verify.h"
 #include "replay/replay_store.h"
+#include "shell/recording.h"
 #include "sound/sound.h"
 #include "store/printable.h"
-#include "tuning.h"
-#include "verify.h"
-#include "world.h"
+#include "view/display.h"
+#include "world/tuning.h"
+#include "world/world.h"
 
 using namespace rerador;
 

@@ -1,4 +1,4 @@
-#include "best/best_games.h"
+#include "best_games.h"
 
 #include <unistd.h>
 

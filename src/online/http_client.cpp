@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "version.h"
+#include "base/version.h"
 
 namespace rerador::online {
 

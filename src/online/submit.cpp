@@ -5,13 +5,13 @@
 #include <optional>
 #include <thread>
 
-#include "best_replays.h"
-#include "command_line.h"
+#include "best/best_replays.h"
 #include "player_files.h"
 #include "replay/replay_file.h"
+#include "base/exit_status.h"
 #include "store/printable.h"
 #include "store/safe_file.h"
-#include "tuning.h"
+#include "world/tuning.h"
 
 namespace rerador::online {
 

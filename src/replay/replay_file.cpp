@@ -1,4 +1,4 @@
-#include "replay/replay_file.h"
+#include "replay_file.h"
 
 #include <algorithm>
 #include <cinttypes>

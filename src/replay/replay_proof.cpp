@@ -1,4 +1,4 @@
-#include "replay/replay_proof.h"
+#include "replay_proof.h"
 
 #include <algorithm>
 #include <cstddef>

@@ -16,7 +16,7 @@
 #include <cstdint>
 #include <string>
 
-#include "replay/replay_file.h"
+#include "replay_file.h"
 
 namespace rerador::replay {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "replay/replay_file.h"
+#include "replay_file.h"
 
 namespace rerador::replay {
 

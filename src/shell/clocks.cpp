@@ -7,7 +7,7 @@
 
 #include "shell.h"
 #include "sound/sound.h"
-#include "tuning.h"
+#include "world/tuning.h"
 
 namespace rerador {
 

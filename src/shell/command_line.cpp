@@ -10,12 +10,12 @@
 #include <utility>
 #include <vector>
 
-#include "keys_file.h"
+#include "base/version.h"
+#include "input/keys_file.h"
 #include "record_game.h"
 #include "replay_command.h"
 #include "store/own_folder.h"
-#include "tuning.h"
-#include "version.h"
+#include "world/tuning.h"
 
 namespace rerador {
 

@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "base/exit_status.h"
+
 namespace rerador {
 
 // What the command line asks of the game; a new option adds its field here.
@@ -19,14 +21,6 @@ struct Options {
     std::string server;       // --server URL: the leaderboard; empty: the remembered one
     std::string name;         // --name NAME: the player's name there; empty: the remembered one
 };
-
-// Exit statuses of the program.
-constexpr int EXIT_PLAYED = 0;     // a game was played (or help, version or best games shown,
-                                   // or a submitted game verified)
-constexpr int EXIT_NO_START = 1;   // the game could not start, a replay could not be read
-                                   // or did not come to its recorded end, the best
-                                   // games could not be read, or a submission failed
-constexpr int EXIT_BAD_USAGE = 2;  // the command line was refused
 
 // The game's own command line: the table of options and what each does.
 std::optional<int> parse_command_line(int argc, const char* const argv[], Options& options);

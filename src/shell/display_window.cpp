@@ -14,14 +14,15 @@
 #include <mutex>
 #include <vector>
 
-#include "clocks.h"
-#include "display.h"
 #include "end_signals.h"
-#include "input.h"
+#include "input/input.h"
 #include "shell.h"
 #include "store/choices_file.h"
-#include "tuning.h"
+#include "view/clocks.h"
+#include "view/display.h"
+#include "view/window.h"
 #include "window_size.h"
+#include "world/tuning.h"
 
 namespace rerador {
 

@@ -2,14 +2,15 @@
 // is given back until the next.
 #include <allegro.h>
 
-#include "display.h"
 #include "display_window.h"
-#include "game.h"
-#include "input.h"
+#include "input/input.h"
 #include "seams.h"
 #include "shell.h"
 #include "sound/sound.h"
-#include "world.h"
+#include "view/display.h"
+#include "view/window.h"
+#include "world/game.h"
+#include "world/world.h"
 
 namespace rerador {
 

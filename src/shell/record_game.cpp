@@ -4,11 +4,11 @@
 #include <vector>
 
 #include "best/best_games.h"
-#include "command_line.h"
-#include "display.h"
+#include "base/exit_status.h"
 #include "shell.h"
 #include "store/safe_file.h"
-#include "world.h"
+#include "view/display.h"
+#include "world/world.h"
 
 namespace rerador {
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "tick_result.h"
+#include "world/tick_result.h"
 
 namespace rerador {
 

@@ -4,12 +4,12 @@
 #include <memory>
 #include <string>
 
+#include "base/version.h"
 #include "replay/replay_proof.h"
 #include "seams.h"
 #include "shell.h"
-#include "tuning.h"
-#include "version.h"
-#include "world.h"
+#include "world/tuning.h"
+#include "world/world.h"
 
 namespace rerador {
 

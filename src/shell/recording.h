@@ -7,7 +7,7 @@
 #include <string>
 
 #include "replay/replay_file.h"
-#include "tick_result.h"
+#include "world/tick_result.h"
 
 namespace rerador {
 

@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "best_replays.h"
-#include "command_line.h"
+#include "best/best_replays.h"
+#include "base/exit_status.h"
 #include "replay/replay_store.h"
 #include "shell.h"
 

@@ -4,9 +4,9 @@
 #include <atomic>
 #include <cstdint>
 
-#include "clocks.h"
 #include "replay/replay_file.h"
-#include "tick_result.h"
+#include "view/clocks.h"
+#include "world/tick_result.h"
 
 namespace rerador {
 

@@ -5,21 +5,21 @@
 #include <cstdio>
 #include <string>
 
-#include "best_replays.h"
+#include "best/best_replays.h"
 #include "command_line.h"
-#include "display.h"
 #include "display_window.h"
 #include "end_signals.h"
-#include "game.h"
 #include "record_game.h"
 #include "recording.h"
 #include "replay/replay_store.h"
 #include "seams.h"
 #include "shell.h"
 #include "sound/sound.h"
-#include "tuning.h"
+#include "view/display.h"
 #include "window_identity.h"
-#include "world.h"
+#include "world/game.h"
+#include "world/tuning.h"
+#include "world/world.h"
 
 namespace rerador {
 

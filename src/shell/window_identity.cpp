@@ -7,7 +7,7 @@
 
 #include <vector>
 
-#include "icon.h"
+#include "art/icon.h"
 
 namespace rerador {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "tuning.h"
+#include "world/tuning.h"
 
 namespace rerador {
 

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "display.h"
+#include "view/display.h"
 
 namespace rerador {
 

@@ -1,8 +1,8 @@
-#include "sound/hearing.h"
+#include "hearing.h"
 
-#include "action.h"
-#include "tuning.h"
-#include "world.h"
+#include "world/action.h"
+#include "world/tuning.h"
+#include "world/world.h"
 
 namespace rerador::sound {
 

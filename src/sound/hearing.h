@@ -7,9 +7,9 @@
 #include <bitset>
 #include <cstdint>
 
-#include "sound/sound_list.h"
-#include "tick_result.h"
-#include "tuning.h"
+#include "sound_list.h"
+#include "world/tick_result.h"
+#include "world/tuning.h"
 
 namespace rerador::sound {
 

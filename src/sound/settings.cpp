@@ -1,4 +1,4 @@
-#include "sound/settings.h"
+#include "settings.h"
 
 #include <vector>
 

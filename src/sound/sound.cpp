@@ -1,4 +1,4 @@
-#include "sound/sound.h"
+#include "sound.h"
 
 #include <allegro.h>
 #include <dlfcn.h>
@@ -6,11 +6,11 @@
 #include <cstdio>
 #include <string>
 
-#include "input.h"
-#include "sound/hearing.h"
-#include "sound/settings.h"
-#include "sound/wav_check.h"
-#include "world.h"
+#include "hearing.h"
+#include "input/input.h"
+#include "settings.h"
+#include "wav_check.h"
+#include "world/world.h"
 
 namespace rerador::sound {
 

@@ -4,7 +4,7 @@
 // tests and tools that play without sound are untouched.
 #pragma once
 
-#include "tick_result.h"
+#include "world/tick_result.h"
 
 namespace rerador::sound {
 

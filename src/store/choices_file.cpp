@@ -1,10 +1,10 @@
-#include "store/choices_file.h"
+#include "choices_file.h"
 
 #include <cstdio>
 #include <sstream>
 #include <utility>
 
-#include "store/safe_file.h"
+#include "safe_file.h"
 
 namespace rerador::store {
 

@@ -1,4 +1,4 @@
-#include "store/safe_file.h"
+#include "safe_file.h"
 
 #include <dirent.h>
 #include <fcntl.h>

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "controls.h"
-#include "modal_screens.h"
+#include "input/bindings.h"
+#include "world/modal_screens.h"
 
 struct BITMAP;
 

@@ -6,8 +6,8 @@
 
 #include "clocks.h"
 #include "display.h"
-#include "tuning.h"
-#include "world.h"
+#include "world/tuning.h"
+#include "world/world.h"
 
 namespace rerador {
 

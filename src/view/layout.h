@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "tuning.h"
+#include "world/tuning.h"
 
 namespace rerador {
 

@@ -4,8 +4,8 @@
 
 #include "display.h"
 #include "layout.h"
-#include "tuning.h"
-#include "world.h"
+#include "world/tuning.h"
+#include "world/world.h"
 
 namespace rerador {
 

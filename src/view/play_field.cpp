@@ -4,11 +4,11 @@
 
 #include <cmath>
 
-#include "action.h"
 #include "display.h"
 #include "layout.h"
-#include "tuning.h"
-#include "world.h"
+#include "world/action.h"
+#include "world/tuning.h"
+#include "world/world.h"
 
 namespace rerador {
 

@@ -11,8 +11,9 @@
 
 #include "clocks.h"
 #include "display.h"
-#include "tuning.h"
-#include "world.h"
+#include "window.h"
+#include "world/tuning.h"
+#include "world/world.h"
 
 namespace rerador {
 

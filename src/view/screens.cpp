@@ -8,11 +8,14 @@
 
 #include "clocks.h"
 #include "display.h"
-#include "input.h"
+#include "input/input.h"
 #include "layout.h"
-#include "modal_screens.h"
-#include "tuning.h"
-#include "world.h"
+#include "seams.h"
+#include "window.h"
+#include "world/game.h"
+#include "world/modal_screens.h"
+#include "world/tuning.h"
+#include "world/world.h"
 
 namespace rerador {
 
@@ -167,7 +170,6 @@ void rest_for(int ms, bool (*stop)())
     }
 }
 
-// Declared with the other seams in seams.h.
 void (*wait_for_keys)(std::initializer_list<int> keys) = poll_keys;
 void (*wait_for_typed_key)(void (*when_time_is_up)()) = wait_end_screen;
 InputRecord (*resumed_input)() = read_keyboard_after_box;

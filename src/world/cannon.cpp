@@ -7,6 +7,7 @@
 
 #include "game.h"
 #include "rules.h"
+#include "seams.h"
 #include "tuning.h"
 #include "world.h"
 
@@ -65,7 +66,6 @@ bool is_wave_out_of_box()
 
 }  // namespace
 
-// Declared with the other seams in seams.h.
 std::time_t (*wall_clock)() = [] { return std::time(nullptr); };
 
 void update_cannon()

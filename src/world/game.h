@@ -3,6 +3,7 @@
 // modal_screens.h.
 #pragma once
 
+#include "input_record.h"
 #include "modal_screens.h"
 
 namespace rerador {
@@ -26,8 +27,12 @@ void update_cannon();
 void update_target();
 int update_wave();
 
-// The keyboard commands of one tick, on the keys of tick_input (input.h):
-// leave on Escape, else go on.
+// The keys of the tick being run. Set at the start of every tick and again
+// when a box screen lets play resume; the keyboard commands read only this.
+extern InputRecord tick_input;
+
+// The keyboard commands of one tick, on the keys of tick_input: leave on
+// Escape, else go on.
 TickResult get_keypress();
 
 }  // namespace rerador

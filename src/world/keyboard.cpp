@@ -1,17 +1,18 @@
 // The keyboard commands of one tick: moving, filling and emptying the
 // bucket, eating, the cannon's keys and the pause. They read the keys of
-// the tick's input record only (input.h), never the keyboard itself.
+// the tick's input record only (tick_input), never the keyboard itself.
 #include <cstdint>
 
 #include "action.h"
 #include "game.h"
-#include "input.h"
 #include "modal_screens.h"
 #include "rules.h"
 #include "tuning.h"
 #include "world.h"
 
 namespace rerador {
+
+InputRecord tick_input;
 
 namespace {
 

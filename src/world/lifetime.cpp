@@ -9,12 +9,12 @@
 #include "bmp_header.h"
 #include "game.h"
 #include "rules.h"
+#include "seams.h"
 #include "tuning.h"
 #include "world.h"
 
 namespace rerador {
 
-// Declared with the other seams in seams.h.
 std::string (*picture_found_elsewhere)(const char*) = [](const char*) { return std::string(); };
 
 namespace {

@@ -1,6 +1,6 @@
 // The player's online files: the identity key made once and kept private,
 // a damaged key never replaced, and the remembered server and name.
-#include "player_files.h"
+#include "online/player_files.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

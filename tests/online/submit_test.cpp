@@ -2,7 +2,7 @@
 // as the real one would in each case: the verdict and its places, the
 // refusals and errors as one line each, a server that is not there or never
 // answers, and what is remembered and sent.
-#include "submit.h"
+#include "online/submit.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -20,8 +20,8 @@
 #include <thread>
 
 #include "best/best_games.h"
-#include "best_replays.h"
-#include "player_files.h"
+#include "best/best_replays.h"
+#include "online/player_files.h"
 #include "process.h"
 #include "replay/replay_file.h"
 #include "replay/replay_store.h"

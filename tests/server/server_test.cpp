@@ -4,10 +4,10 @@
 
 #include <chrono>
 
-#include "pages.h"
-#include "rate_limit.h"
-#include "submission.h"
-#include "verify.h"
+#include "harness/verify.h"
+#include "server/pages.h"
+#include "server/rate_limit.h"
+#include "server/submission.h"
 
 namespace rerador::server {
 namespace {

@@ -15,16 +15,16 @@
 #include <vector>
 
 #include "best/best_games.h"
-#include "end_signals.h"
 #include "fake_library.h"
-#include "game.h"
 #include "process.h"
-#include "seams.h"
-#include "shell.h"
+#include "shell/end_signals.h"
+#include "shell/seams.h"
+#include "shell/shell.h"
+#include "shell/window_identity.h"
 #include "store/failing_calls.h"
-#include "tuning.h"
-#include "window_identity.h"
-#include "world.h"
+#include "world/game.h"
+#include "world/tuning.h"
+#include "world/world.h"
 
 using namespace rerador;
 using test_process::Outcome;

@@ -16,10 +16,10 @@
 #include <string>
 #include <vector>
 
-#include "bmp_header.h"
-#include "pictures.h"
+#include "art/pictures.h"
 #include "process.h"
-#include "tuning.h"
+#include "world/bmp_header.h"
+#include "world/tuning.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The replays of the best games: found by their place in the table for
 // --replay-best, and never pruned however old.
-#include "best_replays.h"
+#include "best/best_replays.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The check of a BMP file's headers, on crafted files with each field at its
 // boundary: the largest value accepted and the smallest refused. Every file
 // the check accepts is then loaded and drawn the way the game does it.
-#include "bmp_header.h"
+#include "world/bmp_header.h"
 
 #include <allegro.h>
 #include <gtest/gtest.h>

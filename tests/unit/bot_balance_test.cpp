@@ -4,7 +4,7 @@
 // fails here with the figures.
 #include <gtest/gtest.h>
 
-#include "bot_game.h"
+#include "harness/bot_game.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // The bot's choices, frame by frame: walking, the bucket, eating and the cannon.
-#include "bot.h"
+#include "harness/bot.h"
 
 #include <gtest/gtest.h>
 

@@ -9,15 +9,15 @@
 #include <fstream>
 #include <string>
 
+#include "art/pictures.h"
 #include "bmp_builder.h"
-#include "bmp_header.h"
-#include "display.h"
-#include "game.h"
-#include "pictures.h"
 #include "process.h"
-#include "shell.h"
-#include "tuning.h"
-#include "world.h"
+#include "shell/shell.h"
+#include "view/display.h"
+#include "world/bmp_header.h"
+#include "world/game.h"
+#include "world/tuning.h"
+#include "world/world.h"
 #include "world_fixture.h"
 
 using namespace rerador;

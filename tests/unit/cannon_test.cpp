@@ -3,9 +3,9 @@
 
 #include <cstdlib>
 
-#include "action.h"
 #include "seam_guard.h"
-#include "seams.h"
+#include "shell/seams.h"
+#include "world/action.h"
 #include "world_fixture.h"
 
 using namespace rerador;

@@ -1,7 +1,7 @@
 // The two dumps: which one is open, for how long, and who stands at it.
 #include <gtest/gtest.h>
 
-#include "action.h"
+#include "world/action.h"
 #include "world_fixture.h"
 
 using namespace rerador;

@@ -15,9 +15,9 @@
 
 #include <vector>
 
-#include "display.h"
-#include "tuning.h"
-#include "world.h"
+#include "view/display.h"
+#include "world/tuning.h"
+#include "world/world.h"
 #include "world_fixture.h"
 
 using namespace rerador;

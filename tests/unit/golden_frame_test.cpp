@@ -19,9 +19,9 @@
 #include <ostream>
 #include <string>
 
-#include "action.h"
-#include "display.h"
 #include "picture_checks.h"
+#include "view/display.h"
+#include "world/action.h"
 #include "world_fixture.h"
 
 using namespace rerador;

@@ -1,6 +1,6 @@
 // Playing without a window: key scripts, the random player, ticks as the
 // main loop runs them, and the world limits the soak checks.
-#include "headless.h"
+#include "harness/headless.h"
 
 #include <allegro.h>
 #include <gtest/gtest.h>
@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "display.h"
-#include "game.h"
 #include "seam_guard.h"
-#include "seams.h"
+#include "shell/seams.h"
+#include "view/display.h"
+#include "world/game.h"
 #include "world_fixture.h"
 
 using namespace rerador;

@@ -2,7 +2,7 @@
 // working directory), and the desktop icons beside it: their format, their
 // transparency, how the game loads them, and that drawing them is
 // repeatable.
-#include "pictures.h"
+#include "art/pictures.h"
 
 #include <allegro.h>
 #include <gtest/gtest.h>
@@ -18,9 +18,9 @@
 #include <string>
 #include <vector>
 
-#include "layout.h"
-#include "png_file.h"
-#include "tuning.h"
+#include "art/png_file.h"
+#include "view/layout.h"
+#include "world/tuning.h"
 
 using pictures::Picture;
 

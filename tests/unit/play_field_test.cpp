@@ -9,8 +9,8 @@
 #include <iterator>
 #include <vector>
 
-#include "display.h"
 #include "picture_checks.h"
+#include "view/display.h"
 #include "world_fixture.h"
 
 using namespace rerador;

@@ -2,7 +2,7 @@
 // flood, and the load-dependent speed.
 #include <gtest/gtest.h>
 
-#include "action.h"
+#include "world/action.h"
 #include "world_fixture.h"
 
 using namespace rerador;

@@ -8,11 +8,11 @@
 #include <string>
 
 #include "box_answer.h"
-#include "clocks.h"
-#include "display.h"
-#include "layout.h"
-#include "tuning.h"
-#include "world.h"
+#include "view/clocks.h"
+#include "view/display.h"
+#include "view/layout.h"
+#include "world/tuning.h"
+#include "world/world.h"
 
 using namespace rerador;
 

@@ -9,15 +9,15 @@
 #include <string>
 #include <vector>
 
-#include "display.h"
-#include "game.h"
-#include "layout.h"
 #include "picture_checks.h"
 #include "seam_guard.h"
-#include "seams.h"
-#include "shell.h"
-#include "tuning.h"
-#include "world.h"
+#include "shell/seams.h"
+#include "shell/shell.h"
+#include "view/display.h"
+#include "view/layout.h"
+#include "world/game.h"
+#include "world/tuning.h"
+#include "world/world.h"
 #include "world_fixture.h"
 
 using namespace rerador;

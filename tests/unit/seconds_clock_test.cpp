@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "shell.h"
+#include "shell/shell.h"
 
 using namespace rerador;
 

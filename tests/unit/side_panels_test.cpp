@@ -6,9 +6,9 @@
 #include <functional>
 #include <string>
 
-#include "display.h"
-#include "layout.h"
 #include "picture_checks.h"
+#include "view/display.h"
+#include "view/layout.h"
 #include "world_fixture.h"
 
 using namespace rerador;

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "headless.h"
+#include "harness/headless.h"
 #include "sound/hearing.h"
 #include "world_fixture.h"
 

@@ -6,11 +6,11 @@
 #include <functional>
 #include <initializer_list>
 
-#include "display.h"
 #include "seam_guard.h"
-#include "seams.h"
-#include "shell.h"
-#include "tuning.h"
+#include "shell/seams.h"
+#include "shell/shell.h"
+#include "view/display.h"
+#include "world/tuning.h"
 #include "world_fixture.h"
 
 using namespace rerador;

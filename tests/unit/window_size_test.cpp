@@ -1,6 +1,6 @@
 // The window's scale for the monitor it opens on, and the frame's place on a
 // monitor in fullscreen.
-#include "window_size.h"
+#include "shell/window_size.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 
 #include "box_answer.h"
 #include "seam_guard.h"
-#include "seams.h"
+#include "shell/seams.h"
 #include "world_fixture.h"
 
 using namespace rerador;

@@ -9,9 +9,9 @@
 #include <thread>
 
 #include "data_home.h"
-#include "game.h"
-#include "record_game.h"
-#include "shell.h"
+#include "shell/record_game.h"
+#include "shell/shell.h"
+#include "world/game.h"
 #include "world_fixture.h"
 
 using namespace rerador;

@@ -9,13 +9,13 @@
 #include <thread>
 
 #include "data_home.h"
-#include "display.h"
-#include "game.h"
-#include "record_game.h"
 #include "seam_guard.h"
-#include "seams.h"
-#include "shell.h"
-#include "tuning.h"
+#include "shell/record_game.h"
+#include "shell/seams.h"
+#include "shell/shell.h"
+#include "view/display.h"
+#include "world/game.h"
+#include "world/tuning.h"
 #include "world_fixture.h"
 
 using namespace rerador;

@@ -3,7 +3,7 @@
 #include <allegro.h>
 #include <gtest/gtest.h>
 
-#include "display.h"
+#include "view/display.h"
 #include "world_fixture.h"
 
 using namespace rerador;

@@ -14,12 +14,13 @@
 #include <string>
 #include <thread>
 
-#include "clocks.h"
 #include "data_home.h"
-#include "display.h"
-#include "display_window.h"
-#include "tuning.h"
-#include "world.h"
+#include "shell/display_window.h"
+#include "view/clocks.h"
+#include "view/display.h"
+#include "view/window.h"
+#include "world/tuning.h"
+#include "world/world.h"
 
 using namespace rerador;
 
@@ -52,8 +53,14 @@ long voluntary_switches_of_this_thread()
 // left queued, held off while this lives.
 class InputPollHeld {
 public:
-    InputPollHeld() { _unix_bg_man->disable_interrupts(); }
-    ~InputPollHeld() { _unix_bg_man->enable_interrupts(); }
+    InputPollHeld()
+    {
+        _unix_bg_man->disable_interrupts();
+    }
+    ~InputPollHeld()
+    {
+        _unix_bg_man->enable_interrupts();
+    }
     InputPollHeld(const InputPollHeld&) = delete;
     InputPollHeld& operator=(const InputPollHeld&) = delete;
 };

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "seam_guard.h"
-#include "seams.h"
-#include "shell.h"
+#include "shell/seams.h"
+#include "shell/shell.h"
 #include "world_fixture.h"
 
 using namespace rerador;

@@ -11,11 +11,11 @@
 #include <mutex>
 #include <thread>
 
-#include "display.h"
-#include "game.h"
 #include "picture_checks.h"
-#include "shell.h"
-#include "world.h"
+#include "shell/shell.h"
+#include "view/display.h"
+#include "world/game.h"
+#include "world/world.h"
 #include "world_fixture.h"
 
 using namespace rerador;

@@ -10,9 +10,9 @@
 #include <thread>
 
 #include "seam_guard.h"
-#include "seams.h"
-#include "shell.h"
-#include "tuning.h"
+#include "shell/seams.h"
+#include "shell/shell.h"
+#include "world/tuning.h"
 #include "world_fixture.h"
 
 using namespace rerador;

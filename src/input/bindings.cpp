@@ -1,91 +1,19 @@
-#include "controls.h"
+#include "bindings.h"
 
 #include <allegro.h>
 
 #include <algorithm>
-#include <cctype>
+
+#include "store/printable.h"
 
 namespace rerador {
 
 namespace {
 
-struct NamedKey {
-    const char* name;  // the library's constant without its KEY_ prefix
-    KeyCode code;
-};
-
-#define RERADOR_KEY(n) \
-    {                  \
-#n, KEY_##n    \
-    }
-// Every key the library names, but its placeholders for unknown keys.
-constexpr NamedKey KEY_NAMES[] = {
-    RERADOR_KEY(A),          RERADOR_KEY(B),          RERADOR_KEY(C),
-    RERADOR_KEY(D),          RERADOR_KEY(E),          RERADOR_KEY(F),
-    RERADOR_KEY(G),          RERADOR_KEY(H),          RERADOR_KEY(I),
-    RERADOR_KEY(J),          RERADOR_KEY(K),          RERADOR_KEY(L),
-    RERADOR_KEY(M),          RERADOR_KEY(N),          RERADOR_KEY(O),
-    RERADOR_KEY(P),          RERADOR_KEY(Q),          RERADOR_KEY(R),
-    RERADOR_KEY(S),          RERADOR_KEY(T),          RERADOR_KEY(U),
-    RERADOR_KEY(V),          RERADOR_KEY(W),          RERADOR_KEY(X),
-    RERADOR_KEY(Y),          RERADOR_KEY(Z),          RERADOR_KEY(0),
-    RERADOR_KEY(1),          RERADOR_KEY(2),          RERADOR_KEY(3),
-    RERADOR_KEY(4),          RERADOR_KEY(5),          RERADOR_KEY(6),
-    RERADOR_KEY(7),          RERADOR_KEY(8),          RERADOR_KEY(9),
-    RERADOR_KEY(0_PAD),      RERADOR_KEY(1_PAD),      RERADOR_KEY(2_PAD),
-    RERADOR_KEY(3_PAD),      RERADOR_KEY(4_PAD),      RERADOR_KEY(5_PAD),
-    RERADOR_KEY(6_PAD),      RERADOR_KEY(7_PAD),      RERADOR_KEY(8_PAD),
-    RERADOR_KEY(9_PAD),      RERADOR_KEY(F1),         RERADOR_KEY(F2),
-    RERADOR_KEY(F3),         RERADOR_KEY(F4),         RERADOR_KEY(F5),
-    RERADOR_KEY(F6),         RERADOR_KEY(F7),         RERADOR_KEY(F8),
-    RERADOR_KEY(F9),         RERADOR_KEY(F10),        RERADOR_KEY(F11),
-    RERADOR_KEY(F12),        RERADOR_KEY(ESC),        RERADOR_KEY(TILDE),
-    RERADOR_KEY(MINUS),      RERADOR_KEY(EQUALS),     RERADOR_KEY(BACKSPACE),
-    RERADOR_KEY(TAB),        RERADOR_KEY(OPENBRACE),  RERADOR_KEY(CLOSEBRACE),
-    RERADOR_KEY(ENTER),      RERADOR_KEY(COLON),      RERADOR_KEY(QUOTE),
-    RERADOR_KEY(BACKSLASH),  RERADOR_KEY(BACKSLASH2), RERADOR_KEY(COMMA),
-    RERADOR_KEY(STOP),       RERADOR_KEY(SLASH),      RERADOR_KEY(SPACE),
-    RERADOR_KEY(INSERT),     RERADOR_KEY(DEL),        RERADOR_KEY(HOME),
-    RERADOR_KEY(END),        RERADOR_KEY(PGUP),       RERADOR_KEY(PGDN),
-    RERADOR_KEY(LEFT),       RERADOR_KEY(RIGHT),      RERADOR_KEY(UP),
-    RERADOR_KEY(DOWN),       RERADOR_KEY(SLASH_PAD),  RERADOR_KEY(ASTERISK),
-    RERADOR_KEY(MINUS_PAD),  RERADOR_KEY(PLUS_PAD),   RERADOR_KEY(DEL_PAD),
-    RERADOR_KEY(ENTER_PAD),  RERADOR_KEY(PRTSCR),     RERADOR_KEY(PAUSE),
-    RERADOR_KEY(ABNT_C1),    RERADOR_KEY(YEN),        RERADOR_KEY(KANA),
-    RERADOR_KEY(CONVERT),    RERADOR_KEY(NOCONVERT),  RERADOR_KEY(AT),
-    RERADOR_KEY(CIRCUMFLEX), RERADOR_KEY(COLON2),     RERADOR_KEY(KANJI),
-    RERADOR_KEY(EQUALS_PAD), RERADOR_KEY(BACKQUOTE),  RERADOR_KEY(SEMICOLON),
-    RERADOR_KEY(COMMAND),    RERADOR_KEY(LSHIFT),     RERADOR_KEY(RSHIFT),
-    RERADOR_KEY(LCONTROL),   RERADOR_KEY(RCONTROL),   RERADOR_KEY(ALT),
-    RERADOR_KEY(ALTGR),      RERADOR_KEY(LWIN),       RERADOR_KEY(RWIN),
-    RERADOR_KEY(MENU),       RERADOR_KEY(SCRLOCK),    RERADOR_KEY(NUMLOCK),
-    RERADOR_KEY(CAPSLOCK),
-};
-#undef RERADOR_KEY
-
-constexpr char PAD_BUTTON_PREFIX[] = "JOY_B";
-
-// How the unlock screen names the keys whose constant does not read as
-// words; the others are their constant in lower case ("space", "f11").
-constexpr NamedKey SPOKEN_NAMES[] = {
-    {"left control", KEY_LCONTROL}, {"right control", KEY_RCONTROL}, {"left alt", KEY_ALT},
-    {"right alt", KEY_ALTGR},       {"left shift", KEY_LSHIFT},      {"right shift", KEY_RSHIFT},
-    {"left windows", KEY_LWIN},     {"right windows", KEY_RWIN},     {"escape", KEY_ESC},
-    {"page up", KEY_PGUP},          {"page down", KEY_PGDN},         {"delete", KEY_DEL},
-};
-
 constexpr const char* ACTION_NAMES[ACTION_COUNT] = {
     "walk_up",  "walk_down", "walk_left", "walk_right", "bucket",     "eat",  "aim_up",
     "aim_down", "fire",      "pause",     "leave",      "fullscreen", "mute", "music",
 };
-
-// The record's key each action fills (pause and the three that are not
-// the rules' are handled apart).
-constexpr GameKey GAME_KEY_OF[] = {
-    GameKey::up,    GameKey::down,    GameKey::left, GameKey::right, GameKey::space,
-    GameKey::enter, GameKey::control, GameKey::alt,  GameKey::shift,
-};
-constexpr int RULE_ACTIONS_WITH_ONE_BIT = static_cast<int>(Action::fire) + 1;
 
 Bindings make_defaults()
 {
@@ -132,21 +60,11 @@ std::string_view trimmed(std::string_view s)
     return s;
 }
 
-bool same_name(std::string_view a, std::string_view b)
-{
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::toupper(static_cast<unsigned char>(x)) ==
-                      std::toupper(static_cast<unsigned char>(y));
-           });
-}
-
-// A word from the file in quotes, cut short when long. Its bytes stay as
-// they are: whoever prints the fault makes them printable.
+// A word from the file in quotes, cut short when long, as printable ASCII.
 std::string quoted(std::string_view word)
 {
     constexpr std::size_t MAX_SHOWN = 40;
-    const std::string shown(word.substr(0, MAX_SHOWN));
-    return "'" + shown + (word.size() > MAX_SHOWN ? "...'" : "'");
+    return "'" + store::printable(word, MAX_SHOWN) + "'";
 }
 
 std::optional<Action> action_from_name(std::string_view name)
@@ -262,14 +180,6 @@ std::optional<Clash> find_clash(const Bindings& b, const std::array<int, ACTION_
     return found;
 }
 
-bool held(KeyCode k, const volatile char* keys, const PadState& pad)
-{
-    if (is_pad_button(k)) {
-        return (pad.buttons & (1u << (k - PAD_BUTTON_BASE - 1))) != 0;
-    }
-    return k > 0 && k < KEY_MAX && keys[k] != 0;
-}
-
 }  // namespace
 
 Bindings bindings = default_bindings();
@@ -289,37 +199,6 @@ const Bindings& desktop_safe_bindings()
 const char* action_name(Action a)
 {
     return ACTION_NAMES[static_cast<int>(a)];
-}
-
-std::string key_name(KeyCode k)
-{
-    if (is_pad_button(k)) {
-        return PAD_BUTTON_PREFIX + std::to_string(k - PAD_BUTTON_BASE);
-    }
-    for (const NamedKey& named : KEY_NAMES) {
-        if (named.code == k) {
-            return named.name;
-        }
-    }
-    return "";
-}
-
-std::optional<KeyCode> key_from_name(std::string_view name)
-{
-    for (const NamedKey& named : KEY_NAMES) {
-        if (same_name(name, named.name)) {
-            return named.code;
-        }
-    }
-    constexpr std::string_view prefix = PAD_BUTTON_PREFIX;
-    if (name.size() > prefix.size() && same_name(name.substr(0, prefix.size()), prefix)) {
-        for (int n = 1; n <= PAD_BUTTON_COUNT; ++n) {
-            if (name.substr(prefix.size()) == std::to_string(n)) {
-                return pad_button(n);
-            }
-        }
-    }
-    return std::nullopt;
 }
 
 Bindings parse_bindings(std::string_view text, std::vector<BindingFault>& faults)
@@ -380,48 +259,6 @@ std::string bindings_text(const Bindings& b)
     return text;
 }
 
-InputRecord record_from(const Bindings& b, const volatile char* keys, const PadState& pad)
-{
-    InputRecord input;
-    for (int a = 0; a < RULE_ACTIONS_WITH_ONE_BIT; ++a) {
-        if (is_held(b, static_cast<Action>(a), keys, pad)) {
-            input.press(GAME_KEY_OF[a]);
-        }
-    }
-    // The Pause key keeps its own bit: the library reports it as a toggle,
-    // which the rules count by its changes.
-    for (KeyCode k : b[static_cast<int>(Action::pause)]) {
-        if (held(k, keys, pad)) {
-            input.press(k == KEY_PAUSE ? GameKey::pause : GameKey::p);
-        }
-    }
-    if (is_held(b, Action::leave, keys, pad)) {
-        input.press(GameKey::escape);
-    }
-    // The stick and the pad walk.
-    for (const PadState::Directions& d : {pad.stick, pad.pad}) {
-        if (d.up) {
-            input.press(GameKey::up);
-        }
-        if (d.down) {
-            input.press(GameKey::down);
-        }
-        if (d.left) {
-            input.press(GameKey::left);
-        }
-        if (d.right) {
-            input.press(GameKey::right);
-        }
-    }
-    return input;
-}
-
-bool is_held(const Bindings& b, Action a, const volatile char* keys, const PadState& pad)
-{
-    const std::vector<KeyCode>& ks = b[static_cast<int>(a)];
-    return std::any_of(ks.begin(), ks.end(), [&](KeyCode k) { return held(k, keys, pad); });
-}
-
 std::string spoken_keys(const Bindings& b, Action a)
 {
     const std::vector<KeyCode>& ks = b[static_cast<int>(a)];
@@ -429,30 +266,9 @@ std::string spoken_keys(const Bindings& b, Action a)
         std::any_of(ks.begin(), ks.end(), [](KeyCode k) { return !is_pad_button(k); });
     std::string out;
     for (KeyCode k : ks) {
-        if (is_pad_button(k) == any_key) {
-            continue;
+        if (is_pad_button(k) != any_key) {
+            out += (out.empty() ? "" : " or ") + spoken_name(k);
         }
-        std::string name;
-        if (is_pad_button(k)) {
-            name = "button " + std::to_string(k - PAD_BUTTON_BASE);
-        } else {
-            const auto spoken = std::find_if(std::begin(SPOKEN_NAMES), std::end(SPOKEN_NAMES),
-                                             [k](const NamedKey& n) { return n.code == k; });
-            if (spoken != std::end(SPOKEN_NAMES)) {
-                name = spoken->name;
-            } else {
-                name = key_name(k);
-                // Words in lower case; a letter and F1 to F12 as on the key.
-                const bool function_key = name[0] == 'F' && name.size() > 1 &&
-                                          std::isdigit(static_cast<unsigned char>(name[1]));
-                if (name.size() > 1 && !function_key) {
-                    std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) {
-                        return c == '_' ? ' ' : static_cast<char>(std::tolower(c));
-                    });
-                }
-            }
-        }
-        out += (out.empty() ? "" : " or ") + name;
     }
     return out;
 }

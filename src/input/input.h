@@ -1,15 +1,20 @@
-// The tick's input record and how it is read from the library's keyboard
-// and the gamepad, through the bindings in force.
+// How the keys and buttons held fill the tick's input record, through the
+// bindings in force: from the library's keyboard and the gamepad in a game,
+// from any key array in tests.
 #pragma once
 
-#include "controls.h"
-#include "input_record.h"
+#include "bindings.h"
+#include "pad.h"
+#include "world/input_record.h"
 
 namespace rerador {
 
-// The keys of the tick being run. Set at the start of every tick and again
-// when a box screen lets play resume; the keyboard commands read only this.
-extern InputRecord tick_input;
+// The tick's input record from the keys held in KEYS (indexed by scancode,
+// as the library's key[]) and the gamepad's state, through B.
+InputRecord record_from(const Bindings& b, const volatile char* keys, const PadState& pad);
+
+// Whether any key or button of action A is held, through B.
+bool is_held(const Bindings& b, Action a, const volatile char* keys, const PadState& pad);
 
 // The game's keys as the library's key[] array and the gamepad hold them
 // now, through the bindings in force.
@@ -22,10 +27,6 @@ InputRecord read_keyboard_after_box();
 
 // Whether a key or button of action A is held now.
 bool is_action_held(Action a);
-
-// The gamepad's state as the library reads it: nothing when no pad was found
-// when the joystick was installed.
-PadState read_first_pad();
 
 // The library's scancode of a game key with the default bindings (any but
 // focus_lost): what the bot and the headless driver hold.

@@ -2,7 +2,7 @@
 
 #include <sys/stat.h>
 
-#include "best/best_games.h"
+#include "best_games.h"
 #include "replay/replay_store.h"
 #include "store/safe_file.h"
 

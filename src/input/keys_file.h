@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "controls.h"
+#include "bindings.h"
 
 namespace rerador {
 

@@ -3,13 +3,13 @@
 
 #include <iostream>
 
-#include "command_line.h"
-#include "display_window.h"
-#include "end_signals.h"
-#include "keys_file.h"
-#include "replay_command.h"
-#include "shell.h"
-#include "submit.h"
+#include "input/keys_file.h"
+#include "online/submit.h"
+#include "shell/command_line.h"
+#include "shell/display_window.h"
+#include "shell/end_signals.h"
+#include "shell/replay_command.h"
+#include "shell/shell.h"
 
 int main(int argc, char* argv[])
 {

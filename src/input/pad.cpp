@@ -1,18 +1,12 @@
-#include "input.h"
+#include "pad.h"
 
 #include <allegro.h>
 
+#include "key_names.h"
+
 namespace rerador {
 
-InputRecord tick_input;
-
 namespace {
-
-// Indexed by GameKey.
-constexpr int SCANCODES[KEYBOARD_KEY_COUNT] = {
-    KEY_UP,       KEY_DOWN, KEY_LEFT,   KEY_RIGHT, KEY_SPACE, KEY_ENTER,
-    KEY_LCONTROL, KEY_ALT,  KEY_LSHIFT, KEY_P,     KEY_PAUSE, KEY_ESC,
-};
 
 // The stick's two axes as four directions, as the library judges them.
 PadState::Directions directions(const JOYSTICK_STICK_INFO& s)
@@ -29,7 +23,6 @@ PadState::Directions directions(const JOYSTICK_STICK_INFO& s)
 
 }  // namespace
 
-// Declared with the other seams in seams.h.
 PadState (*read_pad)() = read_first_pad;
 
 PadState read_first_pad()
@@ -56,33 +49,6 @@ PadState read_first_pad()
         }
     }
     return pad;
-}
-
-int scancode_of(GameKey k)
-{
-    return SCANCODES[static_cast<int>(k)];
-}
-
-InputRecord read_keyboard()
-{
-    return record_from(bindings, key, read_pad());
-}
-
-InputRecord read_keyboard_after_box()
-{
-    InputRecord input = read_keyboard();
-    if (key[KEY_ENTER]) {
-        input.press(GameKey::enter);
-    }
-    if (key[KEY_ESC]) {
-        input.press(GameKey::escape);
-    }
-    return input;
-}
-
-bool is_action_held(Action a)
-{
-    return is_held(bindings, a, key, read_pad());
 }
 
 }  // namespace rerador

@@ -1,7 +1,5 @@
 // The player's bindings: the keys file read over the defaults, written back,
 // and the input record and the unlock screen's words they give.
-#include "controls.h"
-
 #include <allegro.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -9,12 +7,13 @@
 #include <fstream>
 #include <string>
 
-#include "display.h"
-#include "keys_file.h"
-#include "layout.h"
+#include "input/bindings.h"
+#include "input/keys_file.h"
 #include "scoped_env.h"
 #include "seam_guard.h"
-#include "seams.h"
+#include "shell/seams.h"
+#include "view/display.h"
+#include "view/layout.h"
 #include "world_fixture.h"
 
 using namespace rerador;
@@ -180,12 +179,12 @@ TEST(KeysFile, LinesAreReadOverTheDefaults)
          {KEY_LSHIFT, pad_button(3)},
          1,
          "PAUSE can only pause"},
-        {"a control byte is left for the printer to escape",
+        {"a control byte is shown escaped",
          "\x01x = A",
          Action::fire,
          {KEY_LSHIFT, pad_button(3)},
          1,
-         "'\x01x' is not an action"},
+         "'\\x01x' is not an action"},
     };
     for (const Case& c : table) {
         SCOPED_TRACE(c.name);

@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <vector>
 
-#include "store/printable.h"
 #include "store/safe_file.h"
 
 namespace rerador {
@@ -52,7 +51,7 @@ Bindings read_key_bindings()
     const Bindings b = parse_bindings(text, faults);
     for (const BindingFault& f : faults) {
         std::fprintf(stderr, "rerador: %s line %d: %s\n", path.c_str(), f.line,
-                     store::printable(f.fault).c_str());
+                     f.fault.c_str());
     }
     return b;
 }
