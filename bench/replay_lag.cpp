@@ -18,6 +18,7 @@
 
 #include "harness/bot.h"
 #include "harness/headless.h"
+#include "replay/playback.h"
 #include "replay/replay_proof.h"
 #include "replay/replay_store.h"
 #include "shell/recording.h"

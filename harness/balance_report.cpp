@@ -206,7 +206,7 @@ std::string game_chart(const BotGame& game)
     if (game.unlock_tick >= 0) {
         draw_event(svg, score_panel, level_panel, game.unlock_tick, "Reradortor unlocked");
     }
-    if (game.ending != Ending::tick_limit) {
+    if (game.ending != BotEnding::tick_limit) {
         draw_event(svg, score_panel, level_panel, game.end_tick, ending_name(game.ending));
     }
     draw_legend(svg, 615);
@@ -217,7 +217,7 @@ std::vector<double> victory_ticks(const std::vector<BotGame>& games)
 {
     std::vector<double> ticks;
     for (const BotGame& game : games) {
-        if (game.ending == Ending::victory) {
+        if (game.ending == BotEnding::victory) {
             ticks.push_back(game.victory_tick);
         }
     }
@@ -283,9 +283,9 @@ std::string victory_chart(const std::vector<BotGame>& games)
 std::string end_cell(const BotGame& game)
 {
     switch (game.ending) {
-        case Ending::victory:
+        case BotEnding::victory:
             return "victory at " + std::to_string(game.victory_tick);
-        case Ending::tick_limit:
+        case BotEnding::tick_limit:
             return "still playing at " + std::to_string(game.end_tick);
         default:
             return std::string("defeat at ") + std::to_string(game.end_tick - 1) + " (" +
@@ -324,7 +324,7 @@ std::string medians_row(const std::vector<BotGame>& games)
 {
     const auto all = [](const BotGame&) { return true; };
     const auto unlocked = [](const BotGame& g) { return g.unlock_tick >= 0; };
-    const auto won = [](const BotGame& g) { return g.ending == Ending::victory; };
+    const auto won = [](const BotGame& g) { return g.ending == BotEnding::victory; };
     const std::string victory = median_of(
         games, [](const BotGame& g) { return g.victory_tick; }, +won);
     return "| **median** | " +
@@ -351,10 +351,10 @@ std::string summary(const std::vector<BotGame>& games)
     int won = 0, energy = 0, flood = 0, limit = 0;
     std::int32_t unlock_low = -1, unlock_high = -1;
     for (const BotGame& g : games) {
-        won += g.ending == Ending::victory;
-        energy += g.ending == Ending::energy;
-        flood += g.ending == Ending::flood;
-        limit += g.ending == Ending::tick_limit;
+        won += g.ending == BotEnding::victory;
+        energy += g.ending == BotEnding::energy;
+        flood += g.ending == BotEnding::flood;
+        limit += g.ending == BotEnding::tick_limit;
         if (g.unlock_tick >= 0) {
             unlock_low = unlock_low < 0 ? g.unlock_tick : std::min(unlock_low, g.unlock_tick);
             unlock_high = std::max(unlock_high, g.unlock_tick);
@@ -388,11 +388,11 @@ std::size_t typical_game(const std::vector<BotGame>& games)
 {
     bool any_victory = false;
     for (const BotGame& g : games) {
-        any_victory = any_victory || g.ending == Ending::victory;
+        any_victory = any_victory || g.ending == BotEnding::victory;
     }
     std::vector<double> ends;
     for (const BotGame& g : games) {
-        if (!any_victory || g.ending == Ending::victory) {
+        if (!any_victory || g.ending == BotEnding::victory) {
             ends.push_back(g.end_tick);
         }
     }
@@ -400,7 +400,7 @@ std::size_t typical_game(const std::vector<BotGame>& games)
     std::size_t best = 0;
     double best_gap = -1;
     for (std::size_t i = 0; i < games.size(); ++i) {
-        if (any_victory && games[i].ending != Ending::victory) {
+        if (any_victory && games[i].ending != BotEnding::victory) {
             continue;
         }
         const double gap = std::abs(games[i].end_tick - middle);

@@ -50,12 +50,12 @@ bool play_tick(BotGame& game, BotMemory& memory, const BotGameOptions& options)
     }
     game.end_tick = tick + 1;
     if (result == TickResult::defeat) {
-        game.ending = perso->energy <= 0 ? Ending::energy : Ending::flood;
+        game.ending = perso->energy <= 0 ? BotEnding::energy : BotEnding::flood;
         return false;
     }
     if (game_ended != 0) {
         game.victory_tick = tick;
-        game.ending = Ending::victory;
+        game.ending = BotEnding::victory;
         return false;
     }
     if (cyclecount % options.sample_every == 0) {
@@ -66,16 +66,16 @@ bool play_tick(BotGame& game, BotMemory& memory, const BotGameOptions& options)
 
 }  // namespace
 
-const char* ending_name(Ending ending)
+const char* ending_name(BotEnding ending)
 {
     switch (ending) {
-        case Ending::victory:
+        case BotEnding::victory:
             return "victory";
-        case Ending::energy:
+        case BotEnding::energy:
             return "energy ran out";
-        case Ending::flood:
+        case BotEnding::flood:
             return "field flooded";
-        case Ending::tick_limit:
+        case BotEnding::tick_limit:
             return "tick limit";
     }
     return "?";

@@ -8,14 +8,14 @@
 
 namespace rerador {
 
-enum class Ending {
+enum class BotEnding {
     victory,     // past the victory score
     energy,      // defeat: the energy ran out
     flood,       // defeat: the flood reached the bottom of the field
     tick_limit,  // still playing when the limit came
 };
 
-const char* ending_name(Ending ending);
+const char* ending_name(BotEnding ending);
 
 struct BotGameOptions {
     std::uint32_t seed = 1;           // seeds the bot's hesitations and the target's moves
@@ -35,7 +35,7 @@ struct BotSample {
 
 struct BotGame {
     std::uint32_t seed = 0;
-    Ending ending = Ending::tick_limit;
+    BotEnding ending = BotEnding::tick_limit;
     std::int32_t end_tick = 0;       // ticks played
     std::int32_t unlock_tick = -1;   // tick that unlocked the Reradortor, or -1
     std::int32_t victory_tick = -1;  // tick that passed the victory score, or -1

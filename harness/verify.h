@@ -50,7 +50,7 @@ struct Verdict {
     std::int32_t score = 0;
     std::uint32_t ticks = 0;
     std::int32_t seconds = 0;
-    replay::Ending ending = replay::Ending::closed;
+    Ending ending = Ending::closed;
     std::optional<std::uint32_t> victory_tick;
 };
 

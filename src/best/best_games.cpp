@@ -20,10 +20,12 @@ constexpr unsigned format_version = 1;
 constexpr std::size_t most_version_digits = 9;
 constexpr char separator = ' ';
 
-// The words the file uses for the endings, in the order of Ending.
-constexpr const char* ending_words[] = {"defeat", "escape", "victory-screen", "window-closed"};
+// The words the file uses for the endings, indexed by Ending.
+constexpr const char* ending_words[ENDING_COUNT] = {"defeat", "escape", "victory-screen",
+                                                    "window-closed"};
 // And what `--scores` says of them.
-constexpr const char* ending_labels[] = {"defeated", "left", "left at victory", "window closed"};
+constexpr const char* ending_labels[ENDING_COUNT] = {"defeated", "left", "left at victory",
+                                                     "window closed"};
 constexpr char victory_word[] = "yes";
 constexpr char no_victory_word[] = "no";
 constexpr char victory_note[] = " (won)";
@@ -32,7 +34,7 @@ constexpr char victory_note[] = " (won)";
 constexpr std::size_t most_number_digits = std::numeric_limits<std::int32_t>::digits10 + 1;
 constexpr std::size_t date_length = sizeof "2026-12-14T12:21:54+0100" - 1;
 constexpr std::size_t most_id_length = 40;
-constexpr std::size_t longest_word(const char* const (&words)[4])
+constexpr std::size_t longest_word(const char* const (&words)[ENDING_COUNT])
 {
     std::size_t longest = 0;
     for (const char* word : words) {
@@ -426,7 +428,7 @@ std::string table_text(const std::vector<Game>& games)
     for (std::size_t i = 0; i < games.size() && i < table_size; ++i) {
         const Game& g = games[i];
         std::string ended = ending_labels[static_cast<std::size_t>(g.ending)];
-        if (g.victory && g.ending != Ending::victory_screen) {
+        if (g.victory && g.ending != Ending::victory_leave) {
             ended += victory_note;
         }
         // "2026-12-14T12:21:54+0100" shown as "2026-12-14 12:21".

@@ -19,14 +19,9 @@
 #include <string>
 #include <vector>
 
-namespace rerador::best {
+#include "base/ending.h"
 
-enum class Ending : std::uint8_t {
-    defeat,          // energy gone or the flood at the bottom
-    escape,          // left with Escape
-    victory_screen,  // left from the victory screen
-    window_closed,   // the window's close button during play
-};
+namespace rerador::best {
 
 struct Game {
     std::int32_t score = 0;    // [0, INT32_MAX]

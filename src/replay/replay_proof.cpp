@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <vector>
 
+#include "calendar.h"
 #include "world/tuning.h"
 
 namespace rerador::replay {

@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <string>
 
+#include "playback.h"
 #include "replay_file.h"
 
 namespace rerador::replay {

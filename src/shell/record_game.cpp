@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <vector>
 
-#include "best/best_games.h"
 #include "base/exit_status.h"
+#include "best/best_games.h"
 #include "shell.h"
 #include "store/safe_file.h"
 #include "view/display.h"
@@ -25,19 +25,22 @@ void print_notes(const std::vector<std::string>& notes)
     }
 }
 
-best::Ending ending_of(TickResult result)
+}  // namespace
+
+Ending ending_of(TickResult result, bool closed)
 {
+    if (closed) {
+        return Ending::closed;
+    }
     switch (result) {
         case TickResult::defeat:
-            return best::Ending::defeat;
+            return Ending::defeat;
         case TickResult::victory_leave:
-            return best::Ending::victory_screen;
+            return Ending::victory_leave;
         default:
-            return closed_in_play ? best::Ending::window_closed : best::Ending::escape;
+            return Ending::leave;
     }
 }
-
-}  // namespace
 
 void start_game_record()
 {
@@ -58,7 +61,7 @@ bool record_finished_game(TickResult result)
     best::Game game;
     game.score = score;
     game.seconds = nb_fps_cycles;
-    game.ending = ending_of(result);
+    game.ending = ending_of(result, closed_in_play);
     game.victory = game_ended != 0;
     game.date = best::now_date();
     game.id = game_id;

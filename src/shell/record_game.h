@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "base/ending.h"
 #include "world/tick_result.h"
 
 namespace rerador {
@@ -11,6 +12,10 @@ namespace rerador {
 // Whether finished games are recorded. Programs that play by themselves turn
 // it off: their games are not the player's.
 extern bool keep_best_games;
+
+// How a game that play() ended with RESULT ended; CLOSED when the window's
+// close button (or a signal) ended it in play, or a replay ran out of ticks.
+Ending ending_of(TickResult result, bool closed);
 
 // Gives the game about to start its id, which names what is kept of it.
 void start_game_record();

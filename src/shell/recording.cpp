@@ -5,6 +5,10 @@
 #include <string>
 
 #include "base/version.h"
+#include "record_game.h"
+#include "replay/calendar.h"
+#include "replay/playback.h"
+#include "replay/recorder.h"
 #include "replay/replay_proof.h"
 #include "seams.h"
 #include "shell.h"
@@ -41,23 +45,6 @@ std::unique_ptr<replay::Player> player;
 const replay::Replay* played = nullptr;
 bool (*stop_check)() = nullptr;
 bool stopped = false;
-
-replay::Ending ending_of(TickResult result, bool no_more_ticks)
-{
-    if (no_more_ticks) {
-        return replay::Ending::closed;
-    }
-    switch (result) {
-        case TickResult::leave:
-            return replay::Ending::leave;
-        case TickResult::victory_leave:
-            return replay::Ending::victory_leave;
-        case TickResult::defeat:
-            return replay::Ending::defeat;
-        default:
-            return replay::Ending::closed;
-    }
-}
 
 bool recorded_tick_input(InputRecord& input)
 {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "replay/playback.h"
 #include "replay/replay_file.h"
 #include "world/tick_result.h"
 
@@ -27,7 +28,7 @@ struct PlaybackOutcome {
     std::uint32_t ticks = 0;  // ticks played from the recording
     std::int32_t score = 0;
     std::int32_t seconds = 0;
-    replay::Ending ending = replay::Ending::closed;
+    Ending ending = Ending::closed;
     bool stopped = false;   // stop_requested ended it early
     bool diverged = false;  // the game asked for what was not recorded, or left some unused
     // Why the file's seconds or clock readings cannot be what the game did;

@@ -14,6 +14,7 @@
 #include "store/failing_calls.h"
 #include "store/safe_file.h"
 
+using namespace rerador;
 using namespace rerador::best;
 using rerador::store::file_calls;
 using rerador::store::posix_file_calls;
@@ -23,7 +24,7 @@ namespace {
 
 constexpr char a_date[] = "2026-12-14T12:21:54+0100";
 
-Game game(std::int32_t score, const std::string& id, Ending ending = Ending::escape)
+Game game(std::int32_t score, const std::string& id, Ending ending = Ending::leave)
 {
     Game g;
     g.score = score;
@@ -106,9 +107,8 @@ protected:
 TEST(Format, ReadsBackWhatItWrote)
 {
     const std::int32_t most = std::numeric_limits<std::int32_t>::max();
-    std::vector<Game> games = {game(most, "a"), game(4211, "b", Ending::victory_screen),
-                               game(4211, "c", Ending::window_closed),
-                               game(0, "d", Ending::defeat)};
+    std::vector<Game> games = {game(most, "a"), game(4211, "b", Ending::victory_leave),
+                               game(4211, "c", Ending::closed), game(0, "d", Ending::defeat)};
     games[1].victory = true;
     games[2].victory = true;
     games[0].seconds = most;
@@ -317,7 +317,7 @@ TEST_F(BestGames, AFolderThatCannotBeMadeIsOneLine)
 TEST(TableText, AlignsItsColumnsAndSaysWhenThereAreNoGames)
 {
     EXPECT_EQ(table_text({}), "No games recorded yet.\n");
-    std::vector<Game> games = {game(32500, "a", Ending::victory_screen),
+    std::vector<Game> games = {game(32500, "a", Ending::victory_leave),
                                game(4211, "b", Ending::defeat), game(80, "c")};
     games[0].victory = true;
     games[1].victory = true;

@@ -17,6 +17,7 @@
 #include "best/best_games.h"
 #include "process.h"
 
+using namespace rerador;
 using namespace rerador::best;
 
 namespace {

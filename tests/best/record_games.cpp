@@ -34,7 +34,7 @@ int main(int argc, char** argv)
         best::Game game;
         game.score = score(random);
         game.seconds = static_cast<std::int32_t>(n);
-        game.ending = best::Ending::escape;
+        game.ending = Ending::leave;
         game.date = best::now_date();
         game.id = best::new_game_id();
         std::vector<std::string> notes;

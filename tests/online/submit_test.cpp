@@ -23,6 +23,7 @@
 #include "best/best_replays.h"
 #include "online/player_files.h"
 #include "process.h"
+#include "replay/recorder.h"
 #include "replay/replay_file.h"
 #include "replay/replay_store.h"
 #include "scoped_env.h"
@@ -289,7 +290,7 @@ TEST_F(Submit, TheBestGamesReplayByDefault)
     ASSERT_TRUE(notes.empty()) << notes.front();
     replay::Recorder recorder("1.0.0", "2026-12-14T12:00:00Z");
     recorder.tick({});
-    const replay::Replay kept = recorder.finish(1234, 0, replay::Ending::leave);
+    const replay::Replay kept = recorder.finish(1234, 0, Ending::leave);
     const std::string bytes = replay::encode(kept);
     std::string error;
     ASSERT_NE(

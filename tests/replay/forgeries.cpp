@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "replay/calendar.h"
 #include "replay/replay_file.h"
 #include "replay/replay_proof.h"
 

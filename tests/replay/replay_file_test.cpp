@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "process.h"
+#include "replay/playback.h"
+#include "replay/recorder.h"
 #include "replay/replay_store.h"
 
 using namespace rerador;

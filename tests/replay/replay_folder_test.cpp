@@ -9,8 +9,10 @@
 #include <vector>
 
 #include "process.h"
+#include "replay/recorder.h"
 #include "replay/replay_store.h"
 
+using namespace rerador;
 using namespace rerador::replay;
 
 namespace {

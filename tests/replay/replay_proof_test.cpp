@@ -9,6 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "replay/calendar.h"
+#include "replay/playback.h"
+#include "replay/recorder.h"
 #include "store/printable.h"
 
 using namespace rerador;

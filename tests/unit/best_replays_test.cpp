@@ -9,6 +9,7 @@
 
 #include "best/best_games.h"
 #include "data_home.h"
+#include "replay/recorder.h"
 #include "replay/replay_store.h"
 #include "store/safe_file.h"
 
@@ -37,7 +38,7 @@ protected:
         replay::Recorder r("1.0.0", "2026-12-14T12:00:00Z");
         r.tick({});
         std::string error;
-        ASSERT_NE(replay::save(folder_, id, r.finish(score, 0, replay::Ending::leave),
+        ASSERT_NE(replay::save(folder_, id, r.finish(score, 0, Ending::leave),
                                best_game_replay_names(), error),
                   "")
             << error;

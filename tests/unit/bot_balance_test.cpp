@@ -9,7 +9,7 @@
 namespace {
 
 using rerador::BotGame;
-using rerador::Ending;
+using rerador::BotEnding;
 
 // Spans around what the balance run saw over seeds 1 to 20: the unlock came
 // between ticks 7199 and 7739, the victory between 15855 and 20781. The room
@@ -43,7 +43,7 @@ TEST(BotBalance, AFewSeedsUnlockTheCannonAndWinInTheMeasuredSpans)
             EXPECT_LE(game.unlock_tick, UNLOCK_LATEST)
                 << "the Reradortor came too late, the start has grown hard: " << story;
         }
-        if (game.ending != Ending::victory) {
+        if (game.ending != BotEnding::victory) {
             ADD_FAILURE() << "the bot could not win within " << VICTORY_LATEST
                           << " ticks: " << story;
         } else {

@@ -51,5 +51,5 @@ TEST(CloseButton, EndsTheGameAtOnceWithoutEndScreen)
     EXPECT_LT(returned_at - closed_at.load(), PROMPT);
     const best::Game* recorded = data_home.find(current_game_id());
     ASSERT_NE(recorded, nullptr);
-    EXPECT_EQ(recorded->ending, best::Ending::window_closed);
+    EXPECT_EQ(recorded->ending, Ending::closed);
 }

@@ -56,7 +56,7 @@ struct EndCase {
     const char* name;
     std::function<void()> after_a_few_ticks;  // run from another thread, as a player would
     Shown screen;
-    best::Ending ending;
+    Ending ending;
     bool victory;
 };
 
@@ -66,16 +66,15 @@ TEST(EndOfGame, ScreenChosenByTheTicksResult)
 {
     const SeamGuard<void(void (*)())> noting(wait_for_typed_key, note_end_screen);
     const EndCase cases[] = {
-        {"Escape held", [] { key[KEY_ESC] = 1; }, Shown::leave_screen, best::Ending::escape, false},
-        {"energy gone", [] { perso->energy = 0; }, Shown::defeat_screen, best::Ending::defeat,
-         false},
+        {"Escape held", [] { key[KEY_ESC] = 1; }, Shown::leave_screen, Ending::leave, false},
+        {"energy gone", [] { perso->energy = 0; }, Shown::defeat_screen, Ending::defeat, false},
         {"Escape on the victory screen",
          [] {
              key[KEY_ESC] = 1;
              use_cannon = 1;  // unlocked long ago: no unlock screen first
              score = VICTORY_SCORE + 1;
          },
-         Shown::leave_screen, best::Ending::victory_screen, true},
+         Shown::leave_screen, Ending::victory_leave, true},
     };
     PrivateDataHome data_home;
     for (const EndCase& c : cases) {
