@@ -5,8 +5,10 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <sstream>
 
+#include "base/decimal.h"
 #include "input/input.h"
 #include "shell/seams.h"
 #include "shell/shell.h"
@@ -34,7 +36,7 @@ constexpr KeyName KEY_NAMES[] = {
     {"shift", GameKey::shift}, {"p", GameKey::p},          {"pause", GameKey::pause},
 };
 
-constexpr long long LONGEST_REPEAT = 10000000;  // ticks one script line may stand for
+constexpr int LONGEST_REPEAT = 10000000;  // ticks one script line may stand for
 
 // The limits the movement and cannon rules keep the world within.
 // (PERSO_MAX_X and CANNON_ANGLE_MAX are the rules' own, in tuning.h.)
@@ -123,12 +125,12 @@ bool parse_script_line(const std::string& line, HeldKeys& keys, int& repeat, std
     while (words >> word) {
         int scancode = 0;
         if (first && word.find_first_not_of("0123456789") == std::string::npos) {
-            const long long count = std::strtoll(word.c_str(), nullptr, 10);
-            if (count < 1 || count > LONGEST_REPEAT) {
+            const std::optional<int> count = read_digits<int>(word, 1, LONGEST_REPEAT);
+            if (!count) {
                 error = "repeat count " + word + " outside 1.." + std::to_string(LONGEST_REPEAT);
                 return false;
             }
-            repeat = static_cast<int>(count);
+            repeat = *count;
         } else if (find_key(word, scancode)) {
             keys.push_back(scancode);
         } else {

@@ -4,10 +4,13 @@
 #include <exception>
 #include <functional>
 #include <nlohmann/json.hpp>
+#include <optional>
 
+#include "base/decimal.h"
 #include "board.h"
 #include "harness/verify.h"
 #include "pages.h"
+#include "protocol/leaderboard.h"
 #include "submission.h"
 
 namespace rerador::server {
@@ -16,17 +19,7 @@ namespace {
 
 using json = nlohmann::json;
 
-enum Status {
-    OK = 200,
-    ACCEPTED = 202,
-    BAD_REQUEST = 400,
-    FORBIDDEN = 403,
-    NOT_FOUND = 404,
-    TOO_LARGE = 413,
-    TOO_MANY = 429,
-    SERVER_ERROR = 500,
-    UNAVAILABLE = 503,
-};
+using namespace protocol;
 
 constexpr char JSON_TYPE[] = "application/json";
 constexpr char HTML_TYPE[] = "text/html; charset=utf-8";
@@ -35,20 +28,20 @@ constexpr char DATABASE_DOWN[] = "the leaderboard's database cannot be reached; 
 const char* status_text(int status)
 {
     switch (status) {
-        case BAD_REQUEST:
+        case HTTP_BAD_REQUEST:
             return "Bad request";
-        case FORBIDDEN:
+        case HTTP_FORBIDDEN:
             return "Forbidden";
-        case NOT_FOUND:
+        case HTTP_NOT_FOUND:
             return "Not found";
-        case TOO_LARGE:
+        case HTTP_TOO_LARGE:
             return "Too large";
-        case TOO_MANY:
+        case HTTP_TOO_MANY:
             return "Too many requests";
-        case UNAVAILABLE:
+        case HTTP_UNAVAILABLE:
             return "Unavailable";
         default:
-            return status < SERVER_ERROR ? "Refused" : "Server error";
+            return status < HTTP_SERVER_ERROR ? "Refused" : "Server error";
     }
 }
 
@@ -95,7 +88,7 @@ void with_database(Pool& pool, const httplib::Request& req, httplib::Response& r
             break;
         }
     }
-    send_error(req, res, UNAVAILABLE, DATABASE_DOWN);
+    send_error(req, res, HTTP_UNAVAILABLE, DATABASE_DOWN);
 }
 
 json entry_json(const Entry& e)
@@ -107,10 +100,10 @@ json entry_json(const Entry& e)
 json game_json(const GameRecord& g)
 {
     json out = {{"id", g.id}, {"status", g.status}, {"name", g.name}, {"submitted", g.submitted}};
-    if (g.status == "refused") {
+    if (g.status == REFUSED) {
         out["reason"] = g.reason;
     }
-    if (g.status == "verified") {
+    if (g.status == VERIFIED) {
         const auto place = [](const std::optional<long long>& p) {
             return p ? json(*p) : json(nullptr);
         };
@@ -130,15 +123,13 @@ bool too_large(const httplib::Request& req)
     if (length.empty()) {
         return false;
     }
-    if (length.size() > 18 || length.find_first_not_of("0123456789") != std::string::npos) {
-        return true;
-    }
-    return std::stoull(length) > largest_verified_file();
+    const std::optional<std::uint64_t> bytes = read_digits<std::uint64_t>(length);
+    return !bytes || *bytes > largest_verified_file();
 }
 
 void refuse_too_large(httplib::Response& res)
 {
-    send_json(res, TOO_LARGE,
+    send_json(res, HTTP_TOO_LARGE,
               {{"error", "the body is larger than the replay of any game of two hours (" +
                              std::to_string(largest_verified_file()) + " bytes)"}});
     res.set_header("Connection", "close");
@@ -146,34 +137,38 @@ void refuse_too_large(httplib::Response& res)
 
 void post_game(Pool& pool, RateLimit& rate, const httplib::Request& req, httplib::Response& res)
 {
-    const std::string name = req.get_header_value("X-Rerador-Name");
-    const std::string key = req.get_header_value("X-Rerador-Key");
-    if (!req.has_header("X-Rerador-Name") || !valid_name(name)) {
-        send_error(req, res, BAD_REQUEST,
-                   "X-Rerador-Name must be 1 to 16 printable characters, no space first or last");
+    const std::string name = req.get_header_value(NAME_HEADER);
+    const std::string key = req.get_header_value(KEY_HEADER);
+    if (!req.has_header(NAME_HEADER) || !is_valid_name(name)) {
+        send_error(req, res, HTTP_BAD_REQUEST,
+                   std::string(NAME_HEADER) + " must be 1 to " + std::to_string(NAME_LONGEST) +
+                       " printable characters, no space first or last");
         return;
     }
-    if (!req.has_header("X-Rerador-Key") || !valid_key(key)) {
-        send_error(req, res, BAD_REQUEST, "X-Rerador-Key must be 64 lowercase hex digits");
+    if (!req.has_header(KEY_HEADER) || !is_valid_key(key)) {
+        send_error(req, res, HTTP_BAD_REQUEST,
+                   std::string(KEY_HEADER) + " must be " + std::to_string(KEY_HEX_DIGITS) +
+                       " lowercase hex digits");
         return;
     }
     if (req.body.empty()) {
-        send_error(req, res, BAD_REQUEST, "the body must be a replay file");
+        send_error(req, res, HTTP_BAD_REQUEST, "the body must be a replay file");
         return;
     }
     int retry_after = 0;
     if (!rate.allow(req.remote_addr, RateLimit::Clock::now(), retry_after)) {
-        send_error(req, res, TOO_MANY, "too many submissions from this address; try again later");
+        send_error(req, res, HTTP_TOO_MANY,
+                   "too many submissions from this address; try again later");
         res.set_header("Retry-After", std::to_string(retry_after));
         return;
     }
     with_database(pool, req, res, [&](pqxx::connection& c) {
         const Submitted s = submit_game(c, name, key, req.body);
         if (s.name_taken) {
-            send_error(req, res, FORBIDDEN, "the name " + name + " belongs to another player");
+            send_error(req, res, HTTP_FORBIDDEN, "the name " + name + " belongs to another player");
             return;
         }
-        send_json(res, ACCEPTED, {{"id", s.id}, {"status", s.status}});
+        send_json(res, HTTP_ACCEPTED, {{"id", s.id}, {"status", s.status}});
     });
 }
 
@@ -184,7 +179,7 @@ void get_board(Pool& pool, Board board, const httplib::Request& req, httplib::Re
         for (const Entry& e : read_board(c, board, BOARD_LENGTH)) {
             entries.push_back(entry_json(e));
         }
-        send_json(res, OK, {{"entries", entries}});
+        send_json(res, HTTP_OK, {{"entries", entries}});
     });
 }
 
@@ -194,14 +189,14 @@ void with_game(Pool& pool, const httplib::Request& req, httplib::Response& res,
                const std::function<void(const GameRecord&)>& found)
 {
     const std::string id = req.matches[1];
-    if (!valid_game_id(id)) {
-        send_error(req, res, NOT_FOUND, "no game has that id");
+    if (!is_valid_game_id(id)) {
+        send_error(req, res, HTTP_NOT_FOUND, "no game has that id");
         return;
     }
     with_database(pool, req, res, [&](pqxx::connection& c) {
         const std::optional<GameRecord> game = read_game(c, id);
         if (!game) {
-            send_error(req, res, NOT_FOUND, "no game has that id");
+            send_error(req, res, HTTP_NOT_FOUND, "no game has that id");
             return;
         }
         found(*game);
@@ -225,7 +220,7 @@ void install_routes(httplib::Server& http, Pool& pool, RateLimit& rate)
         [](const httplib::Request& req, httplib::Response& res) -> int {
             if (too_large(req)) {
                 refuse_too_large(res);
-                return TOO_LARGE;
+                return HTTP_TOO_LARGE;
             }
             constexpr int CONTINUE = 100;
             return CONTINUE;
@@ -239,7 +234,7 @@ void install_routes(httplib::Server& http, Pool& pool, RateLimit& rate)
     });
     http.set_error_handler([](const httplib::Request& req, httplib::Response& res) {
         if (res.body.empty()) {
-            const bool large = res.status == TOO_LARGE;
+            const bool large = res.status == HTTP_TOO_LARGE;
             send_error(req, res, res.status,
                        large ? "the body is larger than the replay of any game of two hours"
                              : status_text(res.status));
@@ -256,19 +251,22 @@ void install_routes(httplib::Server& http, Pool& pool, RateLimit& rate)
                 std::fprintf(stderr, "rerador-server: %s %s: an unknown failure\n",
                              req.method.c_str(), req.path.c_str());
             }
-            send_error(req, res, SERVER_ERROR, "the server failed on this request");
+            send_error(req, res, HTTP_SERVER_ERROR, "the server failed on this request");
         });
 
-    http.Post("/api/v1/games", [&pool, &rate](const httplib::Request& req, httplib::Response& res) {
+    http.Post(GAMES_PATH, [&pool, &rate](const httplib::Request& req, httplib::Response& res) {
         post_game(pool, rate, req, res);
     });
-    http.Get("/api/v1/games/([^/]+)", [&pool](const httplib::Request& req, httplib::Response& res) {
-        with_game(pool, req, res, [&](const GameRecord& g) { send_json(res, OK, game_json(g)); });
-    });
-    http.Get("/api/v1/boards/score", [&pool](const httplib::Request& req, httplib::Response& res) {
-        get_board(pool, Board::score, req, res);
-    });
-    http.Get("/api/v1/boards/victory",
+    http.Get(std::string(GAMES_PATH) + "/([^/]+)",
+             [&pool](const httplib::Request& req, httplib::Response& res) {
+                 with_game(pool, req, res,
+                           [&](const GameRecord& g) { send_json(res, HTTP_OK, game_json(g)); });
+             });
+    http.Get(std::string(BOARD_PATH) + "/score",
+             [&pool](const httplib::Request& req, httplib::Response& res) {
+                 get_board(pool, Board::score, req, res);
+             });
+    http.Get(std::string(BOARD_PATH) + "/victory",
              [&pool](const httplib::Request& req, httplib::Response& res) {
                  get_board(pool, Board::victory, req, res);
              });
@@ -282,27 +280,29 @@ void install_routes(httplib::Server& http, Pool& pool, RateLimit& rate)
     http.Get("/style.css", [](const httplib::Request&, httplib::Response& res) {
         res.set_content(STYLE_SHEET, "text/css; charset=utf-8");
     });
-    http.Get("/games/([^/]+)", [&pool](const httplib::Request& req, httplib::Response& res) {
-        with_game(pool, req, res,
-                  [&](const GameRecord& g) { res.set_content(game_page(g), HTML_TYPE); });
-    });
-    http.Get("/games/([^/]+)/replay", [&pool](const httplib::Request& req, httplib::Response& res) {
-        const std::string id = req.matches[1];
-        if (!valid_game_id(id)) {
-            send_error(req, res, NOT_FOUND, "no game has that id");
-            return;
-        }
-        with_database(pool, req, res, [&](pqxx::connection& c) {
-            const std::optional<std::string> bytes = read_replay(c, id);
-            if (!bytes) {
-                send_error(req, res, NOT_FOUND, "no game has that id");
-                return;
-            }
-            res.set_content(*bytes, "application/octet-stream");
-            res.set_header("Content-Disposition",
-                           "attachment; filename=\"rerador-" + id.substr(0, 16) + ".replay\"");
-        });
-    });
+    http.Get(std::string(GAME_PAGE_PATH) + "/([^/]+)",
+             [&pool](const httplib::Request& req, httplib::Response& res) {
+                 with_game(pool, req, res,
+                           [&](const GameRecord& g) { res.set_content(game_page(g), HTML_TYPE); });
+             });
+    http.Get(std::string(GAME_PAGE_PATH) + "/([^/]+)/replay",
+             [&pool](const httplib::Request& req, httplib::Response& res) {
+                 const std::string id = req.matches[1];
+                 if (!is_valid_game_id(id)) {
+                     send_error(req, res, HTTP_NOT_FOUND, "no game has that id");
+                     return;
+                 }
+                 with_database(pool, req, res, [&](pqxx::connection& c) {
+                     const std::optional<std::string> bytes = read_replay(c, id);
+                     if (!bytes) {
+                         send_error(req, res, HTTP_NOT_FOUND, "no game has that id");
+                         return;
+                     }
+                     res.set_content(*bytes, "application/octet-stream");
+                     res.set_header("Content-Disposition", "attachment; filename=\"rerador-" +
+                                                               id.substr(0, 16) + ".replay\"");
+                 });
+             });
 }
 
 }  // namespace rerador::server

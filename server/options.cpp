@@ -1,7 +1,8 @@
 #include "options.h"
 
-#include <cerrno>
-#include <cstdlib>
+#include <optional>
+
+#include "base/decimal.h"
 
 namespace rerador::server {
 
@@ -37,16 +38,9 @@ namespace {
 // A whole decimal number in [low, high].
 bool parse_int(const std::string& text, int low, int high, int& value)
 {
-    if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos ||
-        text.size() > 9) {
-        return false;
-    }
-    const long parsed = std::strtol(text.c_str(), nullptr, 10);
-    if (parsed < low || parsed > high) {
-        return false;
-    }
-    value = static_cast<int>(parsed);
-    return true;
+    const std::optional<int> read = read_decimal<int>(text, low, high);
+    value = read.value_or(value);
+    return read.has_value();
 }
 
 bool parse_listen(const std::string& text, Options& o)

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "protocol/leaderboard.h"
 #include "world/tuning.h"
 
 namespace rerador::server {
@@ -50,7 +51,8 @@ constexpr char FOOT[] = "</body>\n</html>\n";
 
 std::string game_link(const std::string& id, const std::string& text)
 {
-    return "<a href=\"/games/" + escape_html(id) + "\">" + escape_html(text) + "</a>";
+    return "<a href=\"" + std::string(protocol::GAME_PAGE_PATH) + "/" + escape_html(id) + "\">" +
+           escape_html(text) + "</a>";
 }
 
 std::string board_table(const char* id, const char* title, const char* figure,
@@ -138,10 +140,10 @@ std::string game_page(const GameRecord& g)
     std::string html = head("Rerador game by " + g.name) + "<h1>A game by " + escape_html(g.name) +
                        "</h1>\n<dl>\n<dt>Status</dt><dd>" + escape_html(g.status) +
                        "</dd>\n<dt>Submitted</dt><dd>" + escape_html(g.submitted) + "</dd>\n";
-    if (g.status == "refused") {
+    if (g.status == protocol::REFUSED) {
         html += "<dt>Reason</dt><dd>" + escape_html(g.reason) + "</dd>\n";
     }
-    if (g.status == "verified") {
+    if (g.status == protocol::VERIFIED) {
         html += "<dt>Score</dt><dd>" + std::to_string(g.score) + "</dd>\n<dt>Length</dt><dd>" +
                 ticks_as_time(g.ticks) + " (" + std::to_string(g.ticks) +
                 " ticks)</dd>\n<dt>Seconds counted</dt><dd>" + std::to_string(g.seconds) +
@@ -154,7 +156,7 @@ std::string game_page(const GameRecord& g)
                 (g.victory_ticks ? place_text(g.victory_place) : std::string("none")) + "</dd>\n";
     }
     html +=
-        "</dl>\n<p><a href=\"/games/" + escape_html(g.id) +
+        "</dl>\n<p><a href=\"" + std::string(protocol::GAME_PAGE_PATH) + "/" + escape_html(g.id) +
         "/replay\" download>Download the replay</a> &middot; <a href=\"/\">Both boards</a></p>\n";
     return html + FOOT;
 }

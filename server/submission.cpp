@@ -1,41 +1,6 @@
 #include "submission.h"
 
-#include <algorithm>
-
 namespace rerador::server {
-
-namespace {
-
-bool lower_hex(const std::string& text)
-{
-    return std::all_of(text.begin(), text.end(),
-                       [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
-}
-
-}  // namespace
-
-bool valid_name(const std::string& name)
-{
-    constexpr char FIRST_PRINTABLE = 0x20;
-    constexpr char LAST_PRINTABLE = 0x7e;
-    if (name.empty() || name.size() > NAME_LONGEST || name.front() == ' ' || name.back() == ' ') {
-        return false;
-    }
-    return std::all_of(name.begin(), name.end(),
-                       [](char c) { return c >= FIRST_PRINTABLE && c <= LAST_PRINTABLE; });
-}
-
-bool valid_key(const std::string& key)
-{
-    return key.size() == 2 * KEY_BYTES && lower_hex(key);
-}
-
-bool valid_game_id(const std::string& id)
-{
-    constexpr std::size_t SHORTEST = 16;
-    constexpr std::size_t LONGEST = 64;
-    return id.size() >= SHORTEST && id.size() <= LONGEST && lower_hex(id);
-}
 
 Submitted submit_game(pqxx::connection& connection, const std::string& name, const std::string& key,
                       const std::string& replay)

@@ -6,13 +6,13 @@
 //
 // Run it from the folder with the game's pictures (build/data); the build's
 // `balance` target does exactly that and writes into docs/.
-#include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "base/decimal.h"
 #include "harness/balance_report.h"
 #include "harness/bot_game.h"
 #include "harness/headless.h"
@@ -37,10 +37,9 @@ constexpr const char* USAGE =
 
 bool parse_number(const char* text, long low, long high, long& value)
 {
-    char* end = nullptr;
-    errno = 0;
-    value = std::strtol(text, &end, 10);
-    return errno == 0 && end != text && *end == '\0' && value >= low && value <= high;
+    const std::optional<long> read = rerador::read_decimal<long>(text, low, high);
+    value = read.value_or(value);
+    return read.has_value();
 }
 
 // Reads the options; false (after a message) on anything it does not know.

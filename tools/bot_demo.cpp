@@ -8,12 +8,12 @@
 // that closes them.
 #include <allegro.h>
 
-#include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 #include <initializer_list>
+#include <optional>
 #include <string>
 
+#include "base/decimal.h"
 #include "harness/bot.h"
 #include "shell/record_game.h"
 #include "shell/seams.h"
@@ -40,15 +40,14 @@ bool parse_seed(int argc, char** argv, std::uint32_t& seed)
     if (argc == 1) {
         return true;
     }
-    char* end = nullptr;
-    errno = 0;
-    const long value = argc == 3 ? std::strtol(argv[2], &end, 10) : -1;
-    if (argc != 3 || std::string(argv[1]) != "--seed" || errno != 0 || end == argv[2] ||
-        *end != '\0' || value < 0 || value > 1'000'000) {
+    constexpr long LARGEST_SEED = 1'000'000;
+    const std::optional<long> value =
+        argc == 3 ? rerador::read_decimal<long>(argv[2], 0, LARGEST_SEED) : std::nullopt;
+    if (argc != 3 || std::string(argv[1]) != "--seed" || !value) {
         std::fputs("usage: rerador-bot-demo [--seed N]   (N from 0 to 1000000)\n", stderr);
         return false;
     }
-    seed = static_cast<std::uint32_t>(value);
+    seed = static_cast<std::uint32_t>(*value);
     return true;
 }
 

@@ -28,11 +28,12 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "base/decimal.h"
 #include "harness/bot.h"
 #include "harness/bot_game.h"
 #include "harness/headless.h"
@@ -131,6 +132,18 @@ bool wants_help(int argc, char** argv)
     return false;
 }
 
+// VALUE into OUT when it is a whole number OUT can hold; OUT is left as it
+// was otherwise.
+template <typename T>
+bool number(const char* value, T& out)
+{
+    const std::optional<T> read = rerador::read_decimal<T>(value);
+    if (read) {
+        out = *read;
+    }
+    return read.has_value();
+}
+
 bool parse_options(int argc, char** argv, Options& o)
 {
     for (int i = 1; i < argc; ++i) {
@@ -143,6 +156,7 @@ bool parse_options(int argc, char** argv, Options& o)
             return false;
         }
         const char* value = argv[++i];
+        bool read = true;  // a number option's value was a whole number in its range
         if (arg == "--data") {
             o.data = value;
         } else if (arg == "--script") {
@@ -153,25 +167,30 @@ bool parse_options(int argc, char** argv, Options& o)
             o.replay = value;
         } else if (arg == "--random") {
             o.random = true;
-            o.seed = static_cast<std::uint32_t>(std::strtoul(value, nullptr, 10));
+            read = number(value, o.seed);
         } else if (arg == "--bot") {
             o.bot = true;
-            o.seed = static_cast<std::uint32_t>(std::strtoul(value, nullptr, 10));
+            read = number(value, o.seed);
         } else if (arg == "--seed") {
-            o.seed = static_cast<std::uint32_t>(std::strtoul(value, nullptr, 10));
+            read = number(value, o.seed);
         } else if (arg == "--score") {
-            o.score = std::atoi(value);
+            read = number(value, o.score);
         } else if (arg == "--ticks") {
-            o.ticks = std::atoll(value);
+            read = number(value, o.ticks);
         } else if (arg == "--soak") {
-            o.soak = std::atoll(value);
+            read = number(value, o.soak);
         } else if (arg == "--every") {
-            o.every = std::atoll(value);
+            read = number(value, o.every);
         } else if (arg == "--compose") {
-            o.compose = std::atoll(value);
+            read = number(value, o.compose);
         } else if (arg == "--game-limit") {
-            o.game_limit = std::atoll(value);
+            read = number(value, o.game_limit);
         } else {
+            return false;
+        }
+        if (!read) {
+            std::fprintf(stderr, "rerador-headless: %s takes a whole number, not \"%s\"\n",
+                         arg.c_str(), rerador::store::printable(value, 40).c_str());
             return false;
         }
     }

@@ -4,6 +4,7 @@
 // never taken in part: "12abc" and "99999999999999999999" are not numbers.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <limits>
 #include <optional>
@@ -11,6 +12,16 @@
 #include <type_traits>
 
 namespace rerador {
+
+// How many digits VALUE is written with.
+constexpr std::size_t decimal_digits(std::uint64_t value)
+{
+    std::size_t n = 1;
+    for (; value >= 10; value /= 10) {
+        ++n;
+    }
+    return n;
+}
 
 // TEXT's digits as a number in [LOWEST, HIGHEST] (0 <= LOWEST), leading
 // zeros allowed, as in the fixed-width fields of a date; or nothing.
@@ -29,7 +40,7 @@ constexpr std::optional<T> read_digits(std::string_view text, T lowest = 0,
             return std::nullopt;
         }
         const auto digit = static_cast<std::uint64_t>(c - '0');
-        if (value > (top - digit) / 10) {
+        if (digit > top || value > (top - digit) / 10) {
             return std::nullopt;
         }
         value = value * 10 + digit;

@@ -7,8 +7,10 @@
 #include <cstdio>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <string>
 
+#include "base/decimal.h"
 #include "store/safe_file.h"
 
 namespace rerador::best {
@@ -17,7 +19,8 @@ namespace {
 
 constexpr char version_prefix[] = "rerador best games ";
 constexpr unsigned format_version = 1;
-constexpr std::size_t most_version_digits = 9;
+constexpr unsigned largest_version = 999'999'999;
+constexpr std::size_t most_version_digits = decimal_digits(largest_version);
 constexpr char separator = ' ';
 
 // The words the file uses for the endings, indexed by Ending.
@@ -48,42 +51,28 @@ constexpr std::size_t longest_line = 2 * most_number_digits + longest_word(endin
                                      (field_count - 1) + 1;
 constexpr std::size_t longest_version_line = sizeof version_prefix - 1 + most_version_digits + 1;
 
-bool all_digits(const std::string& text)
-{
-    return !text.empty() &&
-           std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
 // A count in [0, INT32_MAX], written in decimal digits only.
 bool parse_count(const std::string& text, std::int32_t& value)
 {
-    if (!all_digits(text) || text.size() > most_number_digits) {
+    const std::optional<std::int32_t> read = read_digits<std::int32_t>(text);
+    if (!read) {
         return false;
     }
-    const long long read = std::stoll(text);
-    if (read > std::numeric_limits<std::int32_t>::max()) {
-        return false;
-    }
-    value = static_cast<std::int32_t>(read);
+    value = *read;
     return true;
 }
 
 // The two digits at TEXT[AT], within [LOW, HIGH].
 bool two_digits_within(const std::string& text, std::size_t at, int low, int high)
 {
-    const std::string digits = text.substr(at, 2);
-    if (!all_digits(digits)) {
-        return false;
-    }
-    const int value = std::stoi(digits);
-    return value >= low && value <= high;
+    return read_digits<int>(std::string_view(text).substr(at, 2), low, high).has_value();
 }
 
 // "2026-12-14T12:21:54+0100", each part within its range.
 bool valid_date(const std::string& date)
 {
-    if (date.size() != date_length || !all_digits(date.substr(0, 4)) || date[4] != '-' ||
-        date[7] != '-' || date[10] != 'T' || date[13] != ':' || date[16] != ':' ||
+    if (date.size() != date_length || !read_digits<int>(std::string_view(date).substr(0, 4)) ||
+        date[4] != '-' || date[7] != '-' || date[10] != 'T' || date[13] != ':' || date[16] != ':' ||
         (date[19] != '+' && date[19] != '-')) {
         return false;
     }
@@ -157,10 +146,7 @@ unsigned parse_version(const std::string& line)
         return 0;
     }
     const std::string number = line.substr(prefix_length);
-    if (!all_digits(number) || number.size() > most_version_digits || number[0] == '0') {
-        return 0;
-    }
-    return static_cast<unsigned>(std::stoul(number));
+    return read_decimal<unsigned>(number, 1, largest_version).value_or(0);
 }
 
 // Where a game of SCORE goes among GAMES ranked best first: after every game

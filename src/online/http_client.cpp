@@ -5,12 +5,11 @@
 #include <memory>
 
 #include "base/version.h"
+#include "protocol/leaderboard.h"
 
 namespace rerador::online {
 
 namespace {
-
-constexpr char GAMES_PATH[] = "/api/v1/games";
 
 // One libcurl set-up for the process, made before the first request.
 void start_curl()
@@ -115,11 +114,12 @@ Answer post_game(const std::string& server, const std::string& name, const std::
     if (!curl) {
         return no_handle();
     }
-    const std::string url = server_base(server) + GAMES_PATH;
+    const std::string url = server_base(server) + protocol::GAMES_PATH;
     curl_slist* list = nullptr;
     for (const std::string& line :
-         {std::string("Content-Type: application/octet-stream"), "X-Rerador-Name: " + name,
-          "X-Rerador-Key: " + key,
+         {std::string("Content-Type: application/octet-stream"),
+          std::string(protocol::NAME_HEADER) + ": " + name,
+          std::string(protocol::KEY_HEADER) + ": " + key,
           // The body is small: sent at once, without waiting for a go-ahead.
           std::string("Expect:")}) {
         curl_slist* longer = curl_slist_append(list, line.c_str());
@@ -145,7 +145,7 @@ Answer get_game(const std::string& server, const std::string& id, const Limits& 
     if (!curl) {
         return no_handle();
     }
-    const std::string url = server_base(server) + GAMES_PATH + "/" + id;
+    const std::string url = server_base(server) + protocol::GAMES_PATH + "/" + id;
     curl_easy_setopt(curl.get(), CURLOPT_URL, url.c_str());
     curl_easy_setopt(curl.get(), CURLOPT_HTTPGET, 1L);
     return perform(curl.get(), nullptr, limits);

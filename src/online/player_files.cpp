@@ -6,6 +6,7 @@
 #include <cstring>
 #include <sstream>
 
+#include "protocol/leaderboard.h"
 #include "store/printable.h"
 #include "store/safe_file.h"
 
@@ -22,7 +23,6 @@ constexpr char SERVER_WORD[] = "server";
 constexpr char NAME_WORD[] = "name";
 constexpr std::size_t MAX_FILE_BYTES = 4096;    // far beyond what either file holds
 constexpr std::size_t SERVER_MAX_CHARS = 2048;  // what common servers and proxies take
-constexpr char HEX_DIGITS[] = "0123456789abcdef";
 
 // Cleared when a damaged online.conf could not be moved aside: it is never written over.
 bool may_write_remembered = true;
@@ -37,16 +37,16 @@ bool is_key_text(const std::string& text)
 {
     const std::string key =
         !text.empty() && text.back() == '\n' ? text.substr(0, text.size() - 1) : text;
-    return key.size() == KEY_HEX_DIGITS && key.find_first_not_of(HEX_DIGITS) == std::string::npos;
+    return protocol::is_valid_key(key);
 }
 
-// KEY_BYTES from the kernel's generator, as hex; false with ERROR.
+// protocol::KEY_BYTES from the kernel's generator, as hex; false with ERROR.
 bool make_key(std::string& key, std::string& error)
 {
-    unsigned char bytes[KEY_BYTES];
+    unsigned char bytes[protocol::KEY_BYTES];
     std::size_t got = 0;
-    while (got < KEY_BYTES) {
-        const ssize_t n = getrandom(bytes + got, KEY_BYTES - got, 0);
+    while (got < protocol::KEY_BYTES) {
+        const ssize_t n = getrandom(bytes + got, protocol::KEY_BYTES - got, 0);
         if (n < 0 && errno == EINTR) {
             continue;
         }
@@ -56,6 +56,7 @@ bool make_key(std::string& key, std::string& error)
         }
         got += static_cast<std::size_t>(n);
     }
+    constexpr char HEX_DIGITS[] = "0123456789abcdef";
     key.clear();
     for (const unsigned char byte : bytes) {
         key += HEX_DIGITS[byte >> 4];
@@ -65,19 +66,6 @@ bool make_key(std::string& key, std::string& error)
 }
 
 }  // namespace
-
-bool is_valid_name(const std::string& name)
-{
-    if (name.empty() || name.size() > NAME_MAX_CHARS || name.front() == ' ' || name.back() == ' ') {
-        return false;
-    }
-    for (const char c : name) {
-        if (!store::is_printable(c)) {
-            return false;
-        }
-    }
-    return true;
-}
 
 bool is_valid_server(const std::string& server)
 {
@@ -126,7 +114,7 @@ bool load_or_make_key(std::string& key, std::string& error)
                         "to have a new one made (the names claimed with the old one are then lost)";
                 return false;
             }
-            key = text.substr(0, KEY_HEX_DIGITS);
+            key = text.substr(0, protocol::KEY_HEX_DIGITS);
             return true;
         case store::ReadResult::missing:
             break;
@@ -174,7 +162,7 @@ bool parse_remembered(const std::string& text, Remembered& out)
         if (word == SERVER_WORD && !seen_server && is_valid_server(value)) {
             read.server = value;
             seen_server = true;
-        } else if (word == NAME_WORD && !seen_name && is_valid_name(value)) {
+        } else if (word == NAME_WORD && !seen_name && protocol::is_valid_name(value)) {
             read.name = value;
             seen_name = true;
         } else {

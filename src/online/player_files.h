@@ -9,20 +9,13 @@
 
 namespace rerador::online {
 
-constexpr std::size_t KEY_BYTES = 32;                  // random bytes in a key
-constexpr std::size_t KEY_HEX_DIGITS = 2 * KEY_BYTES;  // as the server is sent it
-constexpr std::size_t NAME_MAX_CHARS = 16;
-
-// A name the leaderboard takes: 1 to NAME_MAX_CHARS printable ASCII
-// characters, not starting or ending with a space.
-bool is_valid_name(const std::string& name);
 // An http:// or https:// address with a host, without spaces or control characters.
 bool is_valid_server(const std::string& server);
 
 // $XDG_CONFIG_HOME/rerador/identity; empty when there is no configuration folder.
 std::string identity_path();
 
-// The key as KEY_HEX_DIGITS lowercase hex digits. Read from the identity
+// The key as protocol::KEY_HEX_DIGITS lowercase hex digits. Read from the identity
 // file, or, when there is none, made from the system's random generator and
 // kept there (mode 0600, written safely) before it is used. A damaged file is
 // never replaced: a new key would lose the names claimed with the old one.

@@ -5,10 +5,11 @@
 #include <optional>
 #include <thread>
 
+#include "base/exit_status.h"
 #include "best/best_replays.h"
 #include "player_files.h"
+#include "protocol/leaderboard.h"
 #include "replay/replay_file.h"
-#include "base/exit_status.h"
 #include "store/printable.h"
 #include "store/safe_file.h"
 #include "world/tuning.h"
@@ -22,26 +23,11 @@ using Clock = std::chrono::steady_clock;
 
 constexpr char PREFIX[] = "rerador: ";
 constexpr std::size_t MAX_SHOWN_CHARS = 200;  // of a text from outside, in a line
-constexpr std::size_t ID_MIN_CHARS = 16;
-constexpr std::size_t ID_MAX_CHARS = 64;
-constexpr long HTTP_QUEUED = 202;
-constexpr long HTTP_OK = 200;
-constexpr long HTTP_BAD_REQUEST = 400;
-constexpr long HTTP_FORBIDDEN = 403;
-constexpr long HTTP_TOO_LARGE = 413;
-constexpr long HTTP_TOO_MANY = 429;
-constexpr long HTTP_SERVER_ERROR = 500;
 
 // A text from the server or the command line as a terminal may show it.
 std::string shown(const std::string& text)
 {
     return store::printable(text, MAX_SHOWN_CHARS);
-}
-
-bool is_game_id(const std::string& id)
-{
-    return id.size() >= ID_MIN_CHARS && id.size() <= ID_MAX_CHARS &&
-           id.find_first_not_of("0123456789abcdef") == std::string::npos;
 }
 
 // The answer's JSON object, or nothing when the body is not one.
@@ -91,20 +77,20 @@ std::string error_of(const Answer& answer)
 std::string refusal_line(const Answer& answer)
 {
     switch (answer.status) {
-        case HTTP_BAD_REQUEST:
+        case protocol::HTTP_BAD_REQUEST:
             return "the server refused the submission: " + error_of(answer);
-        case HTTP_FORBIDDEN:
+        case protocol::HTTP_FORBIDDEN:
             return "the server refused the name: " + error_of(answer);
-        case HTTP_TOO_LARGE:
+        case protocol::HTTP_TOO_LARGE:
             return "the server refused the file as too large: " + error_of(answer);
-        case HTTP_TOO_MANY:
+        case protocol::HTTP_TOO_MANY:
             return "the server takes no more games from this address for now; try again " +
                    (answer.retry_after > 0 ? "in " + std::to_string(answer.retry_after) + " seconds"
                                            : std::string("later"));
         default:
             break;
     }
-    if (answer.status >= HTTP_SERVER_ERROR) {
+    if (answer.status >= protocol::HTTP_SERVER_ERROR) {
         return "the server cannot take the game now (" + error_of(answer) + ")";
     }
     return "unexpected answer from the server (status " + std::to_string(answer.status) + ")";
@@ -159,19 +145,19 @@ bool read_replay(const std::string& file, std::string& bytes, std::string& error
 int wait_for_verdict(const std::string& server, const std::string& id, Clock::time_point start,
                      const Limits& limits, std::ostream& out, std::ostream& err)
 {
-    const std::string page = server_base(server) + "/games/" + id;
+    const std::string page = server_base(server) + protocol::GAME_PAGE_PATH + "/" + id;
     std::string last_trouble;
     for (;;) {
         const Answer answer = get_game(server, id, limits);
         const std::optional<Json> game = object_in(answer.body);
         const std::string status = game ? text_field(*game, "status") : "";
         // A verdict without its figures is no verdict.
-        if (answer.status == HTTP_OK && status == "verified" && number_field(*game, "score") &&
-            number_field(*game, "seconds")) {
+        if (answer.status == protocol::HTTP_OK && status == protocol::VERIFIED &&
+            number_field(*game, "score") && number_field(*game, "seconds")) {
             print_verdict(*game, page, out);
             return EXIT_PLAYED;
         }
-        if (answer.status == HTTP_OK && status == "refused") {
+        if (answer.status == protocol::HTTP_OK && status == protocol::REFUSED) {
             err << PREFIX << "the server refused the game: " << shown(text_field(*game, "reason"))
                 << "\n";
             return EXIT_NO_START;
@@ -179,10 +165,11 @@ int wait_for_verdict(const std::string& server, const std::string& id, Clock::ti
         // A passing failure while waiting is tried again until the time is up.
         if (!answer.failure.empty()) {
             last_trouble = "; the last reading failed: " + answer.failure;
-        } else if (answer.status != HTTP_OK || status != "queued") {
-            last_trouble = "; the last reading gave " +
-                           (answer.status != HTTP_OK ? refusal_line(answer)
-                                                     : std::string("an answer it cannot read"));
+        } else if (answer.status != protocol::HTTP_OK || status != protocol::QUEUED) {
+            last_trouble =
+                "; the last reading gave " + (answer.status != protocol::HTTP_OK
+                                                  ? refusal_line(answer)
+                                                  : std::string("an answer it cannot read"));
         } else {
             last_trouble.clear();
         }
@@ -211,8 +198,8 @@ bool choose_player(const SubmitRequest& request, const Remembered& remembered, R
                 shown(chosen.server) + "'";
     } else if (chosen.name.empty()) {
         error = "no name to submit under: give --name NAME";
-    } else if (!is_valid_name(chosen.name)) {
-        error = "a name is 1 to " + std::to_string(NAME_MAX_CHARS) +
+    } else if (!protocol::is_valid_name(chosen.name)) {
+        error = "a name is 1 to " + std::to_string(protocol::NAME_LONGEST) +
                 " printable characters, not starting or ending with a space: '" +
                 shown(chosen.name) + "'";
     }
@@ -248,13 +235,13 @@ int submit_game(const SubmitRequest& request, const Limits& limits, std::ostream
             << answer.failure << "\n";
         return EXIT_NO_START;
     }
-    if (answer.status != HTTP_QUEUED) {
+    if (answer.status != protocol::HTTP_ACCEPTED) {
         err << PREFIX << refusal_line(answer) << "\n";
         return EXIT_NO_START;
     }
     const std::optional<Json> queued = object_in(answer.body);
     const std::string id = queued ? text_field(*queued, "id") : "";
-    if (!is_game_id(id)) {
+    if (!protocol::is_valid_game_id(id)) {
         err << PREFIX << "the server took the game but its answer cannot be read\n";
         return EXIT_NO_START;
     }

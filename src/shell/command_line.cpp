@@ -7,14 +7,17 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <utility>
 #include <vector>
 
+#include "base/decimal.h"
 #include "base/version.h"
 #include "input/keys_file.h"
 #include "record_game.h"
 #include "replay_command.h"
 #include "store/own_folder.h"
+#include "window_size.h"
 #include "world/tuning.h"
 
 namespace rerador {
@@ -94,14 +97,12 @@ constexpr char EXIT_STATUSES[] =
 const std::vector<Option>& game_options();
 int refuse(const char* what, const char* word);
 
-// One digit from 1 to 4, nothing around it.
+// A whole scale the window can take, nothing around it.
 bool parse_scale(const char* text, int& scale)
 {
-    if (text[0] < '1' || text[0] > '4' || text[1] != '\0') {
-        return false;
-    }
-    scale = text[0] - '0';
-    return true;
+    const std::optional<int> read = read_decimal<int>(text, 1, MAX_SCALE);
+    scale = read.value_or(scale);
+    return read.has_value();
 }
 
 // --fullscreen and --window, each once and not both.

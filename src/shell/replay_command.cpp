@@ -1,10 +1,10 @@
 #include "replay_command.h"
 
 #include <cstdio>
-#include <cstdlib>
 
-#include "best/best_replays.h"
+#include "base/decimal.h"
 #include "base/exit_status.h"
+#include "best/best_replays.h"
 #include "replay/replay_store.h"
 #include "shell.h"
 
@@ -13,19 +13,14 @@ namespace rerador {
 namespace {
 
 constexpr int LOWEST_RANK = 1;
-constexpr std::size_t MOST_RANK_DIGITS = 9;  // keeps atoi within an int
 
 }  // namespace
 
 bool parse_replay_rank(const char* text, int& rank)
 {
-    const std::string digits = text;
-    if (digits.empty() || digits.size() > MOST_RANK_DIGITS ||
-        digits.find_first_not_of("0123456789") != std::string::npos) {
-        return false;
-    }
-    rank = std::atoi(text);
-    return rank >= LOWEST_RANK;
+    const std::optional<int> read = read_decimal<int>(text, LOWEST_RANK);
+    rank = read.value_or(rank);
+    return read.has_value();
 }
 
 int show_replay(const std::string& path, bool muted)

@@ -11,6 +11,7 @@
 #include <set>
 
 #include "process.h"
+#include "protocol/leaderboard.h"
 #include "scoped_env.h"
 
 using namespace rerador::online;
@@ -44,7 +45,7 @@ TEST(OnlineNames, OnlyWhatTheLeaderboardTakes)
         {"<script>", true},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(is_valid_name(c.name), c.valid) << "'" << c.name << "'";
+        EXPECT_EQ(rerador::protocol::is_valid_name(c.name), c.valid) << "'" << c.name << "'";
     }
 }
 
@@ -75,7 +76,7 @@ TEST(IdentityKey, MadeOnceKeptPrivateAndReadBack)
     const PrivateFolder config("XDG_CONFIG_HOME");
     std::string key, again, error;
     ASSERT_TRUE(load_or_make_key(key, error)) << error;
-    EXPECT_EQ(key.size(), KEY_HEX_DIGITS);
+    EXPECT_EQ(key.size(), rerador::protocol::KEY_HEX_DIGITS);
     EXPECT_EQ(key.find_first_not_of("0123456789abcdef"), std::string::npos) << key;
 
     const std::string path = config.dir() + "/rerador/identity";
@@ -131,9 +132,9 @@ TEST(IdentityKey, SubmissionsStartedTogetherShareOneKey)
 
 TEST(IdentityKey, ADamagedKeyIsNeverReplaced)
 {
-    const std::string damaged[] = {"", "not a key\n", std::string(KEY_HEX_DIGITS, 'A') + "\n",
-                                   std::string(KEY_HEX_DIGITS - 1, 'a') + "\n",
-                                   std::string(8192, 'a')};
+    const std::string damaged[] = {
+        "", "not a key\n", std::string(rerador::protocol::KEY_HEX_DIGITS, 'A') + "\n",
+        std::string(rerador::protocol::KEY_HEX_DIGITS - 1, 'a') + "\n", std::string(8192, 'a')};
     for (const std::string& text : damaged) {
         const PrivateFolder config("XDG_CONFIG_HOME");
         const std::string folder = config.dir() + "/rerador";

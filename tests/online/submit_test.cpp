@@ -23,6 +23,7 @@
 #include "best/best_replays.h"
 #include "online/player_files.h"
 #include "process.h"
+#include "protocol/leaderboard.h"
 #include "replay/recorder.h"
 #include "replay/replay_file.h"
 #include "replay/replay_store.h"
@@ -247,7 +248,7 @@ TEST_F(Submit, SendsTheFileUnderTheNameAndTheKeptKey)
     const std::vector<std::string> sent = stand_in->submissions();
     ASSERT_EQ(sent.size(), before + 1);
     const std::string key = test_process::read_file(online::identity_path());
-    EXPECT_EQ(sent.back(), "verified " + key.substr(0, online::KEY_HEX_DIGITS) + " " +
+    EXPECT_EQ(sent.back(), "verified " + key.substr(0, protocol::KEY_HEX_DIGITS) + " " +
                                hex("a recorded game\n") + " application/octet-stream");
 }
 

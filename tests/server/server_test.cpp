@@ -5,6 +5,7 @@
 #include <chrono>
 
 #include "harness/verify.h"
+#include "protocol/leaderboard.h"
 #include "server/pages.h"
 #include "server/rate_limit.h"
 #include "server/submission.h"
@@ -17,32 +18,32 @@ TEST(Door, NamesKeysAndIds)
     const std::string key(64, 'f');
     struct Case {
         const char* what;
-        bool (*check)(const std::string&);
+        bool (*check)(std::string_view);
         std::string text;
         bool valid;
     };
     const Case cases[] = {
-        {"one letter", valid_name, "a", true},
-        {"sixteen", valid_name, "abcdefghijklmnop", true},
-        {"seventeen", valid_name, "abcdefghijklmnopq", false},
-        {"empty", valid_name, "", false},
-        {"inner space", valid_name, "a b", true},
-        {"leading space", valid_name, " ab", false},
-        {"trailing space", valid_name, "ab ", false},
-        {"markup is printable", valid_name, "<script>", true},
-        {"tab", valid_name, "a\tb", false},
-        {"DEL", valid_name, "a\x7f", false},
-        {"UTF-8", valid_name, "caf\xc3\xa9", false},
-        {"key", valid_key, key, true},
-        {"key upper case", valid_key, std::string(64, 'F'), false},
-        {"key short", valid_key, std::string(63, 'f'), false},
-        {"key long", valid_key, std::string(65, 'f'), false},
-        {"key not hex", valid_key, std::string(63, 'f') + "g", false},
-        {"id 16", valid_game_id, std::string(16, '0'), true},
-        {"id 64", valid_game_id, key, true},
-        {"id 15", valid_game_id, std::string(15, '0'), false},
-        {"id 65", valid_game_id, key + "0", false},
-        {"id path", valid_game_id, "../../etc/passwd0", false},
+        {"one letter", protocol::is_valid_name, "a", true},
+        {"sixteen", protocol::is_valid_name, "abcdefghijklmnop", true},
+        {"seventeen", protocol::is_valid_name, "abcdefghijklmnopq", false},
+        {"empty", protocol::is_valid_name, "", false},
+        {"inner space", protocol::is_valid_name, "a b", true},
+        {"leading space", protocol::is_valid_name, " ab", false},
+        {"trailing space", protocol::is_valid_name, "ab ", false},
+        {"markup is printable", protocol::is_valid_name, "<script>", true},
+        {"tab", protocol::is_valid_name, "a\tb", false},
+        {"DEL", protocol::is_valid_name, "a\x7f", false},
+        {"UTF-8", protocol::is_valid_name, "caf\xc3\xa9", false},
+        {"key", protocol::is_valid_key, key, true},
+        {"key upper case", protocol::is_valid_key, std::string(64, 'F'), false},
+        {"key short", protocol::is_valid_key, std::string(63, 'f'), false},
+        {"key long", protocol::is_valid_key, std::string(65, 'f'), false},
+        {"key not hex", protocol::is_valid_key, std::string(63, 'f') + "g", false},
+        {"id 16", protocol::is_valid_game_id, std::string(16, '0'), true},
+        {"id 64", protocol::is_valid_game_id, key, true},
+        {"id 15", protocol::is_valid_game_id, std::string(15, '0'), false},
+        {"id 65", protocol::is_valid_game_id, key + "0", false},
+        {"id path", protocol::is_valid_game_id, "../../etc/passwd0", false},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(c.check(c.text), c.valid) << c.what;
