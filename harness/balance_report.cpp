@@ -12,7 +12,7 @@ namespace rerador {
 namespace {
 
 constexpr double TICKS_PER_MINUTE = TICKS_PER_SECOND * 60.0;
-constexpr std::int32_t LEVEL_AXIS_TOP = 450;  // px: the field's height
+constexpr std::int32_t LEVEL_AXIS_TOP = FIELD_HEIGHT;  // px
 constexpr double VICTORY_BAR_TICKS =
     30.0 * TICKS_PER_SECOND;  // width of a bar of the victory chart
 

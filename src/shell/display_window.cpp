@@ -302,7 +302,8 @@ bool open_game_window()
     settings_file().load(choices);
     windowed_scale_now = asked_scale != 0 ? asked_scale : windowed_scale(monitor_for_new_window());
     if (!open_windowed(windowed_scale_now)) {
-        // The library's own choices, at the frame's size, as the game always had.
+        // The fallbacks of the game's start-up: the library's own choices, at the
+        // frame's size.
         std::fwrite(FALLBACK_NOTE, 1, sizeof FALLBACK_NOTE - 1, stderr);
         windowed_scale_now = MIN_SCALE;
         if (set_gfx_mode(GFX_AUTODETECT, SCREEN_WIDTH, SCREEN_HEIGHT, 0, 0) != 0 &&

@@ -33,12 +33,14 @@ Ending ending_of(TickResult result, bool closed)
         return Ending::closed;
     }
     switch (result) {
-        case TickResult::defeat:
-            return Ending::defeat;
+        case TickResult::leave:
+            return Ending::leave;
         case TickResult::victory_leave:
             return Ending::victory_leave;
+        case TickResult::defeat:
+            return Ending::defeat;
         default:
-            return Ending::leave;
+            return Ending::closed;  // stopped from outside before the rules ended it
     }
 }
 

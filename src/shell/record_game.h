@@ -13,8 +13,9 @@ namespace rerador {
 // it off: their games are not the player's.
 extern bool keep_best_games;
 
-// How a game that play() ended with RESULT ended; CLOSED when the window's
-// close button (or a signal) ended it in play, or a replay ran out of ticks.
+// How a game that play() ended with RESULT ended: closed when CLOSED (the
+// window's close button or a signal in play, a replay out of ticks) or when
+// the game was stopped before its rules ended it (RESULT go_on).
 Ending ending_of(TickResult result, bool closed);
 
 // Gives the game about to start its id, which names what is kept of it.
