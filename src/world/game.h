@@ -35,4 +35,10 @@ extern InputRecord tick_input;
 // Escape, else go on.
 TickResult get_keypress();
 
+// The Pause key's state when the keyboard commands last acted on it: the one
+// part of the rules' state kept outside the records, for whoever saves a
+// world between two ticks and puts it back.
+bool pause_key_state();
+void set_pause_key_state(bool held);
+
 }  // namespace rerador

@@ -143,4 +143,14 @@ void forget_pause_key()
     pause_key_seen = false;
 }
 
+bool pause_key_state()
+{
+    return pause_key_seen;
+}
+
+void set_pause_key_state(bool held)
+{
+    pause_key_seen = held;
+}
+
 }  // namespace rerador
