@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "comparison.h"
 #include "display.h"
 #include "game.h"
 #include "headless.h"
@@ -80,8 +81,8 @@ struct Session {
     TickResult result = TickResult::go_on;
     std::vector<Snapshot> snapshots;  // one every SNAPSHOT_TICKS, in order from tick 0
     bool scanned = false;             // snapshots reach the game's end
-    int boxes = 0;                    // box screens shown in the last tick played
-    std::vector<std::uint8_t> box_frame = std::vector<std::uint8_t>(FRAME_PIXELS);
+    // The box screens shown in the last tick played, as each was drawn.
+    std::vector<std::vector<std::uint8_t>> boxes;
     std::vector<std::uint32_t> rgba = std::vector<std::uint32_t>(FRAME_PIXELS);
     std::string error;
 };
@@ -120,8 +121,8 @@ std::time_t recorded_clock()
 // moment before the rest of the tick; its answer is the recorded one.
 void keep_box_frame(std::initializer_list<int>)
 {
-    ++session.boxes;
-    copy_frame(visible_frame(), session.box_frame.data());
+    session.boxes.emplace_back(FRAME_PIXELS);
+    copy_frame(visible_frame(), session.boxes.back().data());
 }
 
 // The end screens wait for no key in a page.
@@ -200,7 +201,7 @@ void save_if_due()
 // One tick as the game's loop runs it; the world is saved when it is due.
 void play_tick()
 {
-    session.boxes = 0;
+    session.boxes.clear();
     session.result = run_tick(HeldKeys{});
     if (session.result != TickResult::go_on) {
         session.ended = true;
@@ -271,7 +272,7 @@ EMSCRIPTEN_KEEPALIVE int player_open(const char* bytes, std::size_t size)
     session.ended = false;
     session.scanned = false;
     session.result = TickResult::go_on;
-    session.boxes = 0;
+    session.boxes.clear();
     save_if_due();
     return 0;
 }
@@ -321,15 +322,16 @@ EMSCRIPTEN_KEEPALIVE std::int32_t player_seconds()
     return nb_fps_cycles;
 }
 
-// Box screens shown during the last tick played; the last one's frame.
+// The box screens shown during the last tick played, and the frame of each
+// (I from 0) as it was shown.
 EMSCRIPTEN_KEEPALIVE int player_boxes()
 {
-    return session.boxes;
+    return static_cast<int>(session.boxes.size());
 }
 
-EMSCRIPTEN_KEEPALIVE const std::uint8_t* player_box_frame()
+EMSCRIPTEN_KEEPALIVE const std::uint8_t* player_box_frame(int i)
 {
-    return session.box_frame.data();
+    return session.boxes.at(static_cast<std::size_t>(i)).data();
 }
 
 // The frame after the last tick played, composed by the game's view.
@@ -337,6 +339,13 @@ EMSCRIPTEN_KEEPALIVE const std::uint8_t* player_compose()
 {
     compose_frame();
     return vscreen->line[0];
+}
+
+// How the game ended: "continue" while it goes on, else "leave",
+// "victory-leave" or "defeat".
+EMSCRIPTEN_KEEPALIVE const char* player_result()
+{
+    return result_name(session.result);
 }
 
 // The end screen of an ended game, as the game draws it.
@@ -387,7 +396,7 @@ EMSCRIPTEN_KEEPALIVE std::int32_t player_seek(std::int32_t tick)
     while (!session.ended && cyclecount < tick) {
         play_tick();
     }
-    session.boxes = 0;
+    session.boxes.clear();
     return cyclecount;
 }
 
@@ -400,14 +409,14 @@ EMSCRIPTEN_KEEPALIVE std::int32_t player_scan(std::int32_t budget)
         return -1;
     }
     const Snapshot now = capture();
-    const int boxes = session.boxes;
+    auto boxes = std::move(session.boxes);
     restore(session.snapshots.back());
     for (std::int32_t i = 0; i < budget && !session.ended; ++i) {
         play_tick();
     }
     const std::int32_t reached = session.snapshots.back().cyclecount;
     restore(now);
-    session.boxes = boxes;
+    session.boxes = std::move(boxes);
     return session.scanned ? -1 : reached;
 }
 
@@ -441,13 +450,20 @@ EMSCRIPTEN_KEEPALIVE int player_sound_kind(int i)
     return sound::is_repeating(s) ? 1 : 0;
 }
 
-// The world's state as the headless driver prints it, for comparing a game
-// played here with the same game played natively.
+// The world's state as the headless driver prints it, and a frame's digest,
+// for comparing a game played here with the same game played natively.
 EMSCRIPTEN_KEEPALIVE const char* player_state_line()
 {
     static std::string line;
-    line = format_state();
+    line = format_state() + " | " + fraction_bits();
     return line.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE const char* player_digest(const std::uint8_t* frame)
+{
+    static std::string digest;
+    digest = frame_digest(frame, FRAME_PIXELS);
+    return digest.c_str();
 }
 
 }  // extern "C"
