@@ -5,7 +5,7 @@
 # each went and the exit status is non-zero when either failed.
 set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-bash "$root/scripts/install-deps.sh" || exit 1
+bash "$root/scripts/install-deps.sh" --web || exit 1
 
 # One half: build DIR with the extra cmake arguments, then run its tests
 # with the ctest arguments after "--".
