@@ -3,29 +3,32 @@
 // compares: for every tick the digest of its frame, of each box screen shown
 // in it and the world's state; the whole frames of the first tick, of every
 // tick with a box screen (and those boxes) and of the last one; and the end
-// screen.
+// screen; and, for each TICK given, its frame in the colours a canvas shows
+// (frame-TICK.rgba: the palette's 6-bit levels widened to 8 bits, as the
+// window and the page widen them).
 //
-//   native_frames DATA REPLAY OUT
+//   native_frames DATA REPLAY OUT [TICK...]
 //
 // Exit status: 0; 1 when the game cannot be played or does not come to its
 // recorded end; 2 on bad usage.
 #include <allegro.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <string>
 #include <vector>
 
-#include "comparison.h"
-#include "display.h"
-#include "headless.h"
-#include "recording.h"
+#include "harness/headless.h"
 #include "replay/replay_store.h"
-#include "seams.h"
-#include "shell.h"
-#include "tuning.h"
-#include "world.h"
+#include "shell/recording.h"
+#include "shell/seams.h"
+#include "shell/shell.h"
+#include "view/display.h"
+#include "web/module/comparison.h"
+#include "world/tuning.h"
+#include "world/world.h"
 
 using namespace rerador;
 
@@ -55,6 +58,22 @@ void keep_box(std::initializer_list<int>)
     boxes.push_back(bytes_of(visible_frame()));
 }
 
+std::vector<std::uint8_t> rgba_of(const std::vector<std::uint8_t>& frame)
+{
+    PALETTE palette;
+    get_palette(palette);
+    auto level = [](unsigned char six) {
+        return static_cast<std::uint8_t>((six << 2) | (six >> 4));
+    };
+    std::vector<std::uint8_t> rgba;
+    rgba.reserve(frame.size() * 4);
+    for (const std::uint8_t index : frame) {
+        rgba.insert(rgba.end(), {level(palette[index].r), level(palette[index].g),
+                                 level(palette[index].b), 0xff});
+    }
+    return rgba;
+}
+
 bool write_file(const std::string& path, const std::vector<std::uint8_t>& bytes)
 {
     std::ofstream out(path, std::ios::binary);
@@ -67,11 +86,12 @@ bool write_file(const std::string& path, const std::vector<std::uint8_t>& bytes)
 
 int main(int argc, char** argv)
 {
-    if (argc != 4) {
-        std::fputs("usage: native_frames DATA REPLAY OUT\n", stderr);
+    if (argc < 4) {
+        std::fputs("usage: native_frames DATA REPLAY OUT [TICK...]\n", stderr);
         return 2;
     }
     const std::string out = argv[3];
+    const std::vector<std::string> rgba_ticks(argv + 4, argv + argc);
     replay::Replay recording;
     std::string error;
     if (!replay::load(argv[2], recording, error)) {
@@ -111,6 +131,9 @@ int main(int argc, char** argv)
         }
         for (std::size_t i = 0; i < boxes.size(); ++i) {
             write_file(out + "/box-" + tick + "-" + std::to_string(i + 1), boxes[i]);
+        }
+        if (std::find(rgba_ticks.begin(), rgba_ticks.end(), tick) != rgba_ticks.end()) {
+            write_file(out + "/frame-" + tick + ".rgba", rgba_of(frame));
         }
         last_frame = frame;
     }

@@ -2,8 +2,8 @@
  * timer, mouse, joystick or sound device of the library's own. The game
  * starts it with the "none" system driver, as its headless driver does,
  * and draws only into memory bitmaps; the page does the rest. */
-#include "allegro.h"
-#include "allegro/internal/aintern.h"
+#include <allegro.h>
+#include <allegro/internal/aintern.h>
 
 _DRIVER_INFO _system_driver_list[] = {
    { SYSTEM_NONE, &system_none, TRUE },

@@ -7,8 +7,8 @@
 
 #include <cstdint>
 
-#include "tuning.h"
-#include "verify.h"
+#include "harness/verify.h"
+#include "world/tuning.h"
 
 namespace rerador::web {
 

@@ -9,7 +9,7 @@
 #include <cstdio>
 #include <string>
 
-#include "world.h"
+#include "world/world.h"
 
 namespace rerador::web {
 

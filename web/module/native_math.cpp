@@ -32,7 +32,8 @@ struct NativeValue {
     std::uint64_t result;    // bits
 };
 
-#include "native_sines.inc"
+// Made at build time (web/math/sines_filter.cpp) in the build folder.
+#include <native_sines.inc>
 
 std::uint64_t bits_of(double x)
 {

@@ -3,8 +3,8 @@
 // retrace to wait for and nothing to send; there is no window to tend, no
 // fullscreen key, and the focus the page loses is not the game's (a replay's
 // own focus losses are in its record).
-#include "clocks.h"
-#include "display_window.h"
+#include "shell/display_window.h"
+#include "view/window.h"
 
 namespace rerador {
 

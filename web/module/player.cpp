@@ -17,19 +17,20 @@
 #include <vector>
 
 #include "comparison.h"
-#include "display.h"
-#include "game.h"
-#include "headless.h"
-#include "input.h"
+#include "harness/headless.h"
+#include "harness/verify.h"
 #include "native_random.h"
 #include "page_sound.h"
+#include "replay/playback.h"
 #include "replay/replay_file.h"
-#include "seams.h"
-#include "shell.h"
+#include "shell/seams.h"
+#include "shell/shell.h"
+#include "sound/hearing.h"
 #include "sound/sound_list.h"
-#include "tuning.h"
-#include "verify.h"
-#include "world.h"
+#include "view/display.h"
+#include "world/game.h"
+#include "world/tuning.h"
+#include "world/world.h"
 
 namespace rerador::web {
 
@@ -280,6 +281,12 @@ EMSCRIPTEN_KEEPALIVE int player_open(const char* bytes, std::size_t size)
 EMSCRIPTEN_KEEPALIVE const char* player_error()
 {
     return session.error.c_str();
+}
+
+// How long the game shows a box screen that no one answers, in a replay.
+EMSCRIPTEN_KEEPALIVE int player_box_reading_ms()
+{
+    return BOX_READING_MS;
 }
 
 // The recorded game's figures, from its file.
