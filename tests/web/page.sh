@@ -3,7 +3,8 @@
 # seek to a tick the canvas holds that tick's frame, read back from the
 # canvas and compared with the native frame of the same tick, in the
 # canvas's colours. The page's files are served on 127.0.0.1 by a plain
-# static server, stopped by a trap whatever happens.
+# static server, stopped by a trap whatever happens, under the policy the
+# game's page has: scripts and WebAssembly from the server only.
 #   page.sh HEADLESS NATIVE_FRAMES DATA MODULE_DIR PAGE_DIR OUT
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -32,7 +33,18 @@ cleanup() {
 trap cleanup EXIT
 # A free port from the kernel, then the server on it, waited for.
 port=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
-python3 -m http.server "$port" --bind 127.0.0.1 --directory "$out/site" >"$out/server.log" 2>&1 &
+python3 - "$port" "$out/site" >"$out/server.log" 2>&1 <<'SERVER' &
+import functools, http.server, sys
+
+class Handler(http.server.SimpleHTTPRequestHandler):
+    def end_headers(self):
+        self.send_header('Content-Security-Policy',
+                         "default-src 'self'; script-src 'self' 'wasm-unsafe-eval'; object-src 'none'")
+        super().end_headers()
+
+handler = functools.partial(Handler, directory=sys.argv[2])
+http.server.ThreadingHTTPServer(('127.0.0.1', int(sys.argv[1])), handler).serve_forever()
+SERVER
 pids+=($!)
 for _ in $(seq 100); do
   python3 -c "import socket; socket.create_connection(('127.0.0.1', $port), 1)" 2>/dev/null && break

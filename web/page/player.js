@@ -226,8 +226,12 @@
       text(this.control('play'), this.playing ? 'Pause' : 'Play');
     }
 
+    // Play at the end starts the game again.
     setPlaying(playing) {
-      this.playing = playing && !this.ended;
+      if (playing && this.ended) {
+        this.seek(0);
+      }
+      this.playing = playing;
       this.lastTime = null;
       this.sound.follow(this.playing);
       this.showFigures();
