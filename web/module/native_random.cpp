@@ -39,10 +39,16 @@ void NativeRandom::seed(unsigned int s)
 int NativeRandom::next()
 {
     // words_[front_] is r[i-31]; the word three before the newest is r[i-3].
-    const int near = (front_ + DEGREE - SEPARATION) % DEGREE;
+    // The rules reseed every tick, which draws 310 words: no division here.
+    int near = front_ + DEGREE - SEPARATION;
+    if (near >= DEGREE) {
+        near -= DEGREE;
+    }
     const std::uint32_t word = words_[front_] + words_[near];
     words_[front_] = word;
-    front_ = (front_ + 1) % DEGREE;
+    if (++front_ == DEGREE) {
+        front_ = 0;
+    }
     return static_cast<int>(word >> 1);
 }
 
