@@ -19,11 +19,15 @@ async function main() {
     m.FS.writeFile(name, fs.readFileSync(path.join(dataDir, name)));
   }
   const replay = fs.readFileSync(replayPath);
-  const at = m._malloc(replay.length);
-  m.HEAPU8.set(replay, at);
-  if (m._player_open(at, replay.length) !== 0) {
-    throw new Error(m.UTF8ToString(m._player_error()));
-  }
+  const open = () => {
+    const at = m._malloc(replay.length);
+    m.HEAPU8.set(replay, at);
+    if (m._player_open(at, replay.length) !== 0) {
+      throw new Error(m.UTF8ToString(m._player_error()));
+    }
+    m._free(at);
+  };
+  open();
   const ticks = m._player_recorded_ticks();
   const ms = (f) => {
     const start = process.hrtime.bigint();
@@ -32,8 +36,8 @@ async function main() {
   };
   const show = () => m._player_rgba(m._player_compose());
   console.log(`game: ${ticks} ticks (${(ticks / 50 / 60).toFixed(1)} min)`);
-  console.log(`first seek to the end, nothing saved ahead: ${ms(() => { m._player_seek(ticks); show(); }).toFixed(0)} ms`);
-  m._player_seek(0);
+  console.log(`a seek to the end before any world is saved ahead: ${ms(() => { m._player_seek(ticks); show(); }).toFixed(0)} ms`);
+  open();
   let slices = 0;
   const scan = ms(() => {
     while (m._player_scan(3000) !== -1) {
