@@ -11,14 +11,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
-#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
 
 #include "art/png_file.h"
+#include "process.h"
 #include "view/layout.h"
 #include "world/tuning.h"
 
@@ -324,9 +323,10 @@ TEST(PictureFiles, LoadedAsTheGameDoesTheyKeepSizeAndIndices)
 
 TEST(PictureFiles, DrawingAgainGivesTheSameBytes)
 {
-    const std::filesystem::path dir = std::filesystem::temp_directory_path();
-    const std::string first = (dir / "rerador_pictures_first.bmp").string();
-    const std::string second = (dir / "rerador_pictures_second.bmp").string();
+    // A folder of its own: another run of the tests may be drawing beside this one.
+    const std::string dir = test_process::make_temp_dir();
+    const std::string first = dir + "/first.bmp";
+    const std::string second = dir + "/second.bmp";
     for (const Picture& p : pictures::all_pictures()) {
         SCOPED_TRACE(p.name);
         for (const std::string& path : {first, second}) {
@@ -339,8 +339,7 @@ TEST(PictureFiles, DrawingAgainGivesTheSameBytes)
         EXPECT_EQ(a, read_file(second));
         EXPECT_EQ(a, read_file(p.name)) << "the build's file is not what the drawing code draws";
     }
-    std::remove(first.c_str());
-    std::remove(second.c_str());
+    test_process::remove_tree(dir);
 }
 
 namespace {
