@@ -33,14 +33,26 @@ cleanup() {
     kill "$xvfb_pid" 2>/dev/null
     wait "$xvfb_pid" 2>/dev/null
   fi
-  # cmake --install rewrites the build's list of installed files: the
-  # player's own install keeps its list.
+  put_back_manifest
+  rm -rf "$tmp"
+}
+# cmake --install, and cpack's own install, rewrite the build's list of
+# installed files: the player's own install keeps its list. The two modes
+# rewrite the one list, so ctest runs them one at a time (their
+# RESOURCE_LOCK).
+manifest_taken=
+take_manifest() {
+  manifest_taken=1
+  [ -f "$manifest" ] && cp -p "$manifest" "$tmp/manifest.saved"
+}
+put_back_manifest() {
+  [ -n "$manifest_taken" ] || return 0
   if [ -f "$tmp/manifest.saved" ]; then
     mv "$tmp/manifest.saved" "$manifest"
-  elif [ "$mode" = prefix ]; then
+  else
     rm -f "$manifest"
   fi
-  rm -rf "$tmp"
+  manifest_taken=
 }
 trap cleanup EXIT
 die() { echo "FAIL: $*"; exit 1; }
@@ -56,7 +68,7 @@ wait_for() {
 }
 
 install_with_cmake() {
-  [ -f "$manifest" ] && cp -p "$manifest" "$tmp/manifest.saved"
+  take_manifest
   prefix="$tmp/game prefix"
   cmake --install "$build" --prefix "$prefix" >"$tmp/install.log" 2>&1 ||
     die "cmake --install failed:"$'\n'"$(cat "$tmp/install.log")"
@@ -66,8 +78,10 @@ install_with_cmake() {
 install_from_package() {
   local arch deb field
   arch=$(dpkg --print-architecture)
+  take_manifest
   cpack -G DEB --config "$build/CPackConfig.cmake" -B "$tmp/package" >"$tmp/cpack.log" 2>&1 ||
     die "cpack failed:"$'\n'"$(cat "$tmp/cpack.log")"
+  put_back_manifest
   deb="$tmp/package/rerador_${version}_${arch}.deb"
   [ -f "$deb" ] || die "no $(basename "$deb"); cpack made: $(ls "$tmp/package")"
   local -A want=([Package]=rerador [Version]=$version [Architecture]=$arch [Section]=games)
