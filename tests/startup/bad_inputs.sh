@@ -4,13 +4,19 @@
 # where play can go on, a game that runs, leaves on Escape and exits with 0.
 # Nothing may crash or hang, and a sanitizer report counts as a failure.
 #
-# usage: bad_inputs.sh GAME DATA_DIR PICTURE_VARIANT WORK_DIR (all | quick) CRAFTED_PICTURE
-#   quick leaves out the cases in which the game plays on.
+# usage: bad_inputs.sh GAME DATA_DIR PICTURE_VARIANT WORK_DIR (all | quick) CRAFTED_PICTURE [PART]
+#   quick leaves out the cases in which the game plays on;
+#   PART, a picture's file name or "folder", tries only that picture's cases
+#   or only the data folder's and the display's; without it, every case.
 set -u
-game=$1 data=$2 variant=$3 work=$4 mode=$5 crafted=$6
+game=$1 data=$2 variant=$3 work=$4 mode=$5 crafted=$6 part=${7:-}
 
 pictures=(perso.bmp troll.bmp trollcontent.bmp trollmange.bmp dump.bmp dump2.bmp
           feed.bmp cannon.bmp bg.bmp)
+if [ -n "$part" ] && [ "$part" != folder ] && [[ " ${pictures[*]} " != *" $part "* ]]; then
+    echo "bad_inputs: no part \"$part\" (a picture's file name, or folder)" >&2
+    exit 2
+fi
 fail_within=20   # s: a start-up that fails takes well under a second
 play_within=30   # s: a played case waits 5 s on its end screen
 failures=0
@@ -34,6 +40,11 @@ export HOME=$work/home XDG_DATA_HOME=$work/home/.local/share PATH=$work/bin:$PAT
 # that it comes from the library's install_sound.
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0:fast_unwind_on_malloc=0}
 export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$(cd "$(dirname "$0")/.." && pwd)/lsan.supp:print_suppressions=0}
+
+# Whether the cases of PART (a picture or "folder") are to be tried.
+wanted() {
+    [ -z "$part" ] || [ "$part" = "$1" ]
+}
 
 stop_game() {
     if [ -n "$game_pid" ] && kill -0 "$game_pid" 2>/dev/null; then
@@ -177,6 +188,7 @@ start_xvfb
 
 feed_note="Sprite feed.bmp couldn't be loaded"
 for p in "${pictures[@]}"; do
+    wanted "$p" || continue
     base=${p%.bmp}
     # Pictures the loader cannot read at all.
     for kind in missing empty truncated not-bmp; do
@@ -208,6 +220,7 @@ done
 # Pictures whose header lies in a way that crashes the library's loader or
 # makes it allocate gigabytes: refused before it sees them, with the reason.
 for p in troll.bmp bg.bmp feed.bmp; do
+    wanted "$p" || continue
     base=${p%.bmp}
     kinds=(huge top-down rle8 far-offset empty-bit-fields)
     if [ "$p" = feed.bmp ]; then
@@ -227,40 +240,42 @@ for p in troll.bmp bg.bmp feed.bmp; do
     done
 done
 
-# The data folder: absent (the game started where there are no pictures),
-# taken away while the game starts, and unreadable.
-# The message then says where the built game's pictures are.
-mkdir -p "$work/cases/no-data"
-expect_refusal no-data-folder "$work/cases/no-data" \
-    "\"perso.bmp\" from the working directory (run the game from its data folder: $(cd "$data" && pwd -P))"
-mkdir -p "$work/cases/gone"
-cd "$work/cases/gone" && rmdir "$work/cases/gone"
-expect_refusal data-folder-removed . perso.bmp
-cd "$work"
-# For root no permission bit stops reading; pictures that are folders do.
-dir=$(fresh_data pictures-are-folders)
-for p in "${pictures[@]}"; do rm "$dir/$p" && mkdir "$dir/$p"; done
-expect_refusal pictures-are-folders "$dir" perso.bmp
-# An unprivileged player in a folder without any permission: started
-# there by root, then stripped of its privileges. That player may not be
-# able to reach the build (a checkout in root's home folder), so it gets its
-# own copy of the game in a folder anyone may enter.
-player=$(mktemp -d /tmp/rerador-player.XXXXXX)
-chmod 755 "$player"
-cp "$game" "$player/rerador"
-mkdir -m 755 "$player/home" "$player/no-permission"
-cp "$data"/*.bmp "$player/no-permission"/
-chmod 000 "$player/no-permission"
-built_game=$game
-game=$player/rerador
-expect_refusal unreadable-data-folder "$player/no-permission" perso.bmp \
-    HOME="$player/home" setpriv --reuid=65534 --regid=65534 --clear-groups --
-game=$built_game
+if wanted folder; then
+    # The data folder: absent (the game started where there are no pictures),
+    # taken away while the game starts, and unreadable.
+    # The message then says where the built game's pictures are.
+    mkdir -p "$work/cases/no-data"
+    expect_refusal no-data-folder "$work/cases/no-data" \
+        "\"perso.bmp\" from the working directory (run the game from its data folder: $(cd "$data" && pwd -P))"
+    mkdir -p "$work/cases/gone"
+    cd "$work/cases/gone" && rmdir "$work/cases/gone"
+    expect_refusal data-folder-removed . perso.bmp
+    cd "$work"
+    # For root no permission bit stops reading; pictures that are folders do.
+    dir=$(fresh_data pictures-are-folders)
+    for p in "${pictures[@]}"; do rm "$dir/$p" && mkdir "$dir/$p"; done
+    expect_refusal pictures-are-folders "$dir" perso.bmp
+    # An unprivileged player in a folder without any permission: started
+    # there by root, then stripped of its privileges. That player may not be
+    # able to reach the build (a checkout in root's home folder), so it gets its
+    # own copy of the game in a folder anyone may enter.
+    player=$(mktemp -d /tmp/rerador-player.XXXXXX)
+    chmod 755 "$player"
+    cp "$game" "$player/rerador"
+    mkdir -m 755 "$player/home" "$player/no-permission"
+    cp "$data"/*.bmp "$player/no-permission"/
+    chmod 000 "$player/no-permission"
+    built_game=$game
+    game=$player/rerador
+    expect_refusal unreadable-data-folder "$player/no-permission" perso.bmp \
+        HOME="$player/home" setpriv --reuid=65534 --regid=65534 --clear-groups --
+    game=$built_game
 
-# The X display.
-expect_refusal no-display "$data" DISPLAY env -u DISPLAY
-missing_display=:$(( $(head -n1 "$work/display") + 4000 ))
-expect_refusal display-not-there "$data" DISPLAY env DISPLAY="$missing_display"
+    # The X display.
+    expect_refusal no-display "$data" DISPLAY env -u DISPLAY
+    missing_display=:$(( $(head -n1 "$work/display") + 4000 ))
+    expect_refusal display-not-there "$data" DISPLAY env DISPLAY="$missing_display"
+fi
 
 echo "bad_inputs: $failures failure(s)"
 [ "$failures" -eq 0 ]
