@@ -1,37 +1,54 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the game, its tests and its tools need, and
-# nothing when they are all there already.
-#   install-deps.sh [--web]
-# --web adds what the web player's module is built from, which the tests and
-# the server need and the game does not: Debian's emscripten, and the drawing
-# library's own source (apt-get source allegro4.4), unpacked into
-# /usr/local/src/rerador/allegro4.4, where the build looks for it.
+# Installs the Debian packages that what you are about to do needs, and
+# nothing when they are all there already:
+#   scripts/install-deps.sh [play] [server] [web] [test]
+#     play    building the game and playing it
+#     server  building and running the leaderboard server (and play's)
+#     web     what the web player's module is built from: Debian's emscripten,
+#             and the drawing library's own source (apt-get source
+#             allegro4.4), unpacked into /usr/local/src/rerador/allegro4.4,
+#             where the build looks for it
+#     test    building everything and running every test (all of the above)
+# With no group it installs them all.
 set -euo pipefail
 
-web=0
-case ${1:-} in
-  --web) web=1 ;;
-  '') ;;
-  *) echo "usage: install-deps.sh [--web]" >&2; exit 2 ;;
-esac
-
-packages=(
+play=(
   g++ cmake make pkg-config
-  liballegro4-dev libx11-dev zlib1g-dev
+  liballegro4-dev libx11-dev libxinerama-dev zlib1g-dev
+  libcurl4-openssl-dev nlohmann-json3-dev
+)
+server=(
+  "${play[@]}"
+  libpqxx-dev libcpp-httplib-dev postgresql python3
+)
+test=(
+  "${server[@]}"
+  ccache
   googletest libgtest-dev libbenchmark-dev
-  xvfb xauth xdotool x11-utils x11-apps imagemagick
+  xvfb xdotool x11-utils x11-apps imagemagick xfonts-base
   dpkg-dev desktop-file-utils lintian appstream man-db
   valgrind
-  libxinerama-dev evilwm wmctrl xfonts-base
-  libcurl4-openssl-dev
-  libpqxx-dev libcpp-httplib-dev nlohmann-json3-dev postgresql curl jq python3 chromium
+  evilwm wmctrl
+  curl jq chromium
 )
 
+[ $# -gt 0 ] || set -- test
+packages=()
+web=0
+for group in "$@"; do
+  case $group in
+    play) packages+=("${play[@]}") ;;
+    server) packages+=("${server[@]}") ;;
+    web) web=1 ;;
+    test) packages+=("${test[@]}"); web=1 ;;
+    *) echo "install-deps: no group '$group' (play, server, web or test)" >&2; exit 2 ;;
+  esac
+done
 [ "$web" = 1 ] && packages+=(emscripten)
 allegro_source=/usr/local/src/rerador/allegro4.4
 
 missing=()
-for p in "${packages[@]}"; do
+for p in $(printf '%s\n' "${packages[@]}" | sort -u); do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
     missing+=("$p")
   fi

@@ -3,7 +3,7 @@
 # docs/pause.png, by playing the built game in a private X server.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-bash "$root/scripts/install-deps.sh"
-bash "$root/scripts/build.sh" "$root/build"
+bash "$root/scripts/install-deps.sh" test
+bash "$root/scripts/build.sh" "$root/build" -DRERADOR_TESTS=ON -DRERADOR_SERVER=ON
 cd "$root/build"
 RERADOR_SCREENSHOTS="$root/docs" ctest -R '^e2e_(start|play|pause)$' --output-on-failure

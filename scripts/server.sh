@@ -42,11 +42,12 @@ if [ -z "$pg_bin" ] || [ ! -x "$pg_bin/initdb" ]; then
   pg_bin=$(ls -d /usr/lib/postgresql/*/bin | sort -V | tail -n1)
 fi
 
-# The server, built with what it needs when it is not there yet.
+# The server and the pictures its workers play the games with, built with
+# what they need when they are not there yet.
 if [ ! -x "$build/rerador-server" ]; then
   say "building the server into $build"
-  bash "$here/scripts/install-deps.sh"
-  bash "$here/scripts/build.sh" "$build"
+  bash "$here/scripts/install-deps.sh" server
+  bash "$here/scripts/build.sh" "$build" -DRERADOR_TESTS=OFF -DRERADOR_SERVER=ON -- rerador-server
 fi
 
 mkdir -p "$dir"
