@@ -4,7 +4,7 @@
 #   scripts/install-deps.sh [play] [server] [web] [test]
 #     play    building the game and playing it
 #     server  building and running the leaderboard server (and play's)
-#     web     what the web player's module is built from: Debian's emscripten,
+#     web     (or --web) what the web player's module is built from: emscripten,
 #             and the drawing library's own source (apt-get source
 #             allegro4.4), unpacked into /usr/local/src/rerador/allegro4.4,
 #             where the build looks for it
@@ -39,7 +39,7 @@ for group in "$@"; do
   case $group in
     play) packages+=("${play[@]}") ;;
     server) packages+=("${server[@]}") ;;
-    web) web=1 ;;
+    web | --web) web=1 ;;
     test) packages+=("${test[@]}"); web=1 ;;
     *) echo "install-deps: no group '$group' (play, server, web or test)" >&2; exit 2 ;;
   esac
