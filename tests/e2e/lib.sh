@@ -317,6 +317,22 @@ expect_seconds_played() {
   fi
 }
 
+# Takes screenshot NAME once the screen has settled: two shots a moment
+# apart that are the same, for up to SHOW_WITHIN seconds. A shot taken as
+# soon as a box's text shows may hold the rows the game is still sending.
+settled_shot() {
+  local name=$1 deadline=$(($(now_ms) + SHOW_WITHIN * 1000))
+  shot "$name"
+  while :; do
+    sleep 0.2
+    mv "$work/$name.ppm" "$work/$name.before.ppm"
+    shot "$name"
+    cmp -s "$work/$name.ppm" "$work/$name.before.ppm" && break
+    [ "$(now_ms)" -lt "$deadline" ] || fail "screenshot $name: the screen did not settle within $SHOW_WITHIN s"
+  done
+  rm -f "$work/$name.before.ppm"
+}
+
 expect_same_shots() {
   cmp -s "$work/$1.ppm" "$work/$2.ppm" || fail "screenshots $1 and $2 differ: $3"
 }

@@ -431,6 +431,7 @@ scenario_replay() {
   wait_window
   press 0.3 p
   await paused shows_text paused 400 200 "GAME PAUSED" centre
+  settled_shot paused
   press Return
   note "into the flood, fill, out to the open dump, empty, leave"
   press 0.4 Up
@@ -472,8 +473,7 @@ scenario_replay() {
   start_game
   wait_window
   await replay_paused shows_text replay_paused 400 200 "GAME PAUSED" centre
-  sleep 0.3
-  shot replay_paused
+  settled_shot replay_paused
   expect_same_shots paused replay_paused "the replay's frame under the pause"
   wait_for_line "Bringing gameover screen." 30
   sleep 0.5
