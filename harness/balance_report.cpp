@@ -465,7 +465,8 @@ BalanceReport balance_report(const std::vector<BotGame>& games,
        << "Seeds " << first_seed << " to " << last_seed << ", one game each, to the victory, a "
        << "defeat or " << tick_limit << " ticks (" << minutes(tick_limit) << "), played through "
        << "the headless driver. A seed fixes the wall clock at the start (" << seeded_wall_clock(0)
-       << " + " << seeded_wall_clock(1) - seeded_wall_clock(0) << " × seed seconds; it then runs "
+       << " + " << seeded_wall_clock(1) - seeded_wall_clock(0) << " × (seed mod " << SEEDED_CLOCKS
+       << ") seconds, a second in the past, so that its recording verifies; it then runs "
        << "with the ticks), from which the target's jumps are drawn, and the bot's own generator "
        << "(how full it fills the bucket on each trip, a hesitation before each shot). Ticks are "
        << "logic ticks, " << TICKS_PER_SECOND << " to a second; the box screens are answered with "

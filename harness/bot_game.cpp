@@ -12,7 +12,10 @@ namespace rerador {
 
 namespace {
 
-constexpr std::int64_t SEEDED_CLOCK_BASE = 1'800'000'000;  // s: some second in 2027
+// Every seeded clock lies in the past (September 2020 to March 2023), so that
+// a recording of a seeded game verifies: no verifier takes a game played
+// after its present.
+constexpr std::int64_t SEEDED_CLOCK_BASE = 1'600'000'000;  // s: 2020-09-13T12:26:40Z
 constexpr std::int64_t SEEDED_CLOCK_STRIDE = 7919;         // s between two seeds' clocks
 
 // One tick's score gain is the unit emptied (0 or 1) plus 1000 per meal and
@@ -83,7 +86,8 @@ const char* ending_name(BotEnding ending)
 
 std::int64_t seeded_wall_clock(std::uint32_t seed)
 {
-    return SEEDED_CLOCK_BASE + SEEDED_CLOCK_STRIDE * static_cast<std::int64_t>(seed);
+    return SEEDED_CLOCK_BASE +
+           SEEDED_CLOCK_STRIDE * static_cast<std::int64_t>(seed % SEEDED_CLOCKS);
 }
 
 BotGame play_bot_game(const BotGameOptions& options, std::string* error)

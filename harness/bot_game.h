@@ -46,9 +46,12 @@ struct BotGame {
     std::vector<BotSample> samples;
 };
 
+// Seeds that start at distinct seconds; seed S starts where S % SEEDED_CLOCKS does.
+constexpr std::uint32_t SEEDED_CLOCKS = 10000;
+
 // The wall-clock second a seeded game starts at (the clock then runs with
 // the ticks): the target's moves depend on it, so fixing it makes the game
-// repeatable.
+// repeatable. Always a second in the past.
 std::int64_t seeded_wall_clock(std::uint32_t seed);
 
 // Plays one game with the bot through the headless driver, box screens

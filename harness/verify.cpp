@@ -3,6 +3,7 @@
 #include <ctime>
 
 #include "headless.h"
+#include "replay/replay_proof.h"
 #include "world/world.h"
 
 namespace rerador {
@@ -77,6 +78,11 @@ Verdict verify_replay(const std::string& bytes)
         verdict.reason = "the game lasts " + std::to_string(recording.ticks) +
                          " ticks, more than the " + std::to_string(MAX_GAME_TICKS) +
                          " of two hours";
+        return verdict;
+    }
+    if (!replay::not_after_present(recording, std::time(nullptr), error)) {
+        verdict.status = Verdict::Status::refused;
+        verdict.reason = error;
         return verdict;
     }
     const ReplayRun run = run_replay(recording);

@@ -28,6 +28,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <fstream>
 #include <optional>
 #include <string>
@@ -38,6 +39,7 @@
 #include "harness/bot_game.h"
 #include "harness/headless.h"
 #include "harness/verify.h"
+#include "replay/replay_proof.h"
 #include "replay/replay_store.h"
 #include "shell/recording.h"
 #include "sound/sound.h"
@@ -260,6 +262,10 @@ int play_replay(const Options& o)
     std::string error;
     if (!replay::load(o.replay, recording, error)) {
         std::fprintf(stderr, "rerador-headless: %s\n", error.c_str());
+        return STATUS_NO_MATCH;
+    }
+    if (!replay::not_after_present(recording, std::time(nullptr), error)) {
+        std::fprintf(stderr, "rerador-headless: the replay is refused: %s\n", error.c_str());
         return STATUS_NO_MATCH;
     }
     bool limits_held = true;

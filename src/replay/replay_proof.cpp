@@ -194,6 +194,29 @@ bool clock_follows_ticks(const Replay& replay, const Course& course, std::uint32
     return true;
 }
 
+bool not_after_present(const Replay& replay, std::int64_t present, std::string& why)
+{
+    const std::int64_t latest = present + PRESENT_SLACK_SECONDS;
+    std::int64_t start = 0;
+    if (!date_seconds(replay.date, start)) {
+        why = "its date is not a date";
+        return false;
+    }
+    if (start > latest) {
+        why = "its date (" + replay.date + ") lies more than a day after the present (" +
+              date_text(present) + ")";
+        return false;
+    }
+    for (const ClockRun& values : replay.clock) {
+        if (values.calls > 0 && values.value > latest) {
+            why = "its clock reads " + shown_second(values.value) +
+                  ", more than a day after the present (" + date_text(present) + ")";
+            return false;
+        }
+    }
+    return true;
+}
+
 bool proves(const Replay& replay, const Course& course, std::string& why)
 {
     return seconds_follow_ticks(replay, course, LAG_TICKS, why) &&

@@ -44,4 +44,15 @@ bool clock_follows_ticks(const Replay& replay, const Course& course, std::uint32
 // Both, with LAG_TICKS; the first reason found.
 bool proves(const Replay& replay, const Course& course, std::string& why);
 
+// How far after a verifier's present a replay's date and clock readings may
+// lie: a clock set a little fast, or a day's worth of time zones.
+constexpr std::int64_t PRESENT_SLACK_SECONDS = 86400;
+
+// The date and every clock reading lie no later than `present` (the
+// verifier's own clock, in seconds since 1970) plus the slack: a game cannot
+// have been played after it is verified, and a forger may not pick the
+// target's draws from seconds that have not come yet. Needs no playback.
+// False with the reason in `why`.
+bool not_after_present(const Replay& replay, std::int64_t present, std::string& why);
+
 }  // namespace rerador::replay

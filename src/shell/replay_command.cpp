@@ -1,12 +1,15 @@
 #include "replay_command.h"
 
 #include <cstdio>
+#include <ctime>
 
 #include "base/decimal.h"
 #include "base/exit_status.h"
 #include "best/best_replays.h"
+#include "replay/replay_proof.h"
 #include "replay/replay_store.h"
 #include "shell.h"
+#include "store/printable.h"
 
 namespace rerador {
 
@@ -29,6 +32,11 @@ int show_replay(const std::string& path, bool muted)
     std::string error;
     if (!replay::load(path, recording, error)) {
         std::fprintf(stderr, "rerador: %s\n", error.c_str());
+        return EXIT_NO_START;
+    }
+    if (!replay::not_after_present(recording, std::time(nullptr), error)) {
+        std::fprintf(stderr, "rerador: the replay %s is refused: %s\n",
+                     store::printable(path).c_str(), error.c_str());
         return EXIT_NO_START;
     }
     return run(muted, &recording);

@@ -26,9 +26,9 @@ fail() { echo "FAIL $1"; failures=$((failures + 1)); }
 # FIELD of the JSON on standard input, by a Python expression on `j`.
 json() { python3 -c "import json, sys; j = json.load(sys.stdin); print($1)"; }
 
-# Seed 9's bot reaches the victory near tick 15900; the game goes on after it.
-ticks=16000
-"$headless" --data "$data" --bot 9 --ticks "$ticks" --record "$tmp/game.replay" >/dev/null ||
+# Seed 7's bot reaches the victory near tick 16400; the game goes on after it.
+ticks=17000
+"$headless" --data "$data" --bot 7 --ticks "$ticks" --record "$tmp/game.replay" >/dev/null ||
   { echo "FAIL the bot's game could not be recorded"; exit 1; }
 read -r score seconds < <("$headless" --data "$data" --replay "$tmp/game.replay" |
   sed -nE 's/^replay: score ([0-9]+) seconds ([0-9]+) .*/\1 \2/p')

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <ctime>
 
 #include "replay/calendar.h"
 #include "replay/replay_file.h"
@@ -18,7 +19,9 @@ constexpr char DATA_LINE[] = "the header's \"data\" line is damaged";
 constexpr char SHORTEST[] = "a number not in its shortest form";
 constexpr char TOO_LONG[] = "a number longer than 64 bits";
 constexpr char AFTER_END[] = "unexpected data after the recording";
+constexpr char AFTER_PRESENT[] = "more than a day after the present";
 constexpr std::int64_t DAY = 86400;       // s
+constexpr std::int64_t YEAR = 365 * DAY;  // s
 constexpr std::uint32_t FAR_JUMP = 1000;  // s: far beyond any lag
 // Ticks a second is moved by: beyond the lag and the second's own width.
 constexpr std::uint32_t SHIFT = LAG_TICKS + 100;
@@ -134,10 +137,12 @@ std::vector<Forgery> forge(const std::string& recording, std::string& error)
         return {};
     }
     std::vector<Forgery> out;
-    const auto semantic = [&out, &good](const char* name, const char* reason, auto change) {
+    // `read`: refused before any tick is played.
+    const auto semantic = [&out, &good](const char* name, const char* reason, auto change,
+                                        bool read = false) {
         Replay forged = good;
         change(forged);
-        out.push_back({name, encode(forged), false, reason});
+        out.push_back({name, encode(forged), read, reason});
     };
     const auto textual = [&out, &parts](const char* name, bool read, const char* reason,
                                         auto change) {
@@ -263,6 +268,27 @@ std::vector<Forgery> forge(const std::string& recording, std::string& error)
         date_seconds(r.date, start);
         r.date = date_text(start + DAY);
     });
+
+    // The whole game moved a year ahead of the present, date and readings
+    // together, so that only a verifier's own clock can tell; or the readings
+    // alone, as a jump across the unlock screen would allow.
+    const std::int64_t ahead = std::time(nullptr) + YEAR;
+    const auto moved = [](std::int64_t by) {
+        return [by](const auto& v, std::size_t i) { return v[i] + by; };
+    };
+    semantic(
+        "dated-a-year-ahead", AFTER_PRESENT,
+        [&](Replay& r) {
+            std::int64_t start = 0;
+            date_seconds(r.date, start);
+            r.date = date_text(ahead);
+            r.clock = readings_changed(r, moved(ahead - start));
+        },
+        true);
+    semantic(
+        "clock-a-year-ahead", AFTER_PRESENT,
+        [&](Replay& r) { r.clock = readings_changed(r, moved(ahead - r.clock.front().value)); },
+        true);
     return out;
 }
 

@@ -14,10 +14,10 @@ fail() {
     failures=$((failures + 1))
 }
 
-# Seed 1 unlocks the cannon at tick 7739; the rest gives over 4000 readings,
+# Seed 3 unlocks the cannon at tick 7466; the rest gives over 4500 readings,
 # enough for a clock stopped halfway to fall behind by more than the lag.
 good=$work/good.replay
-"$tool" --data "$data" --bot 1 --ticks 12000 --record "$good" > /dev/null
+"$tool" --data "$data" --bot 3 --ticks 12000 --record "$good" > /dev/null
 if ! "$tool" --data "$data" --replay "$good" > /dev/null 2> "$work/err.txt"; then
     fail "the untouched recording does not verify: $(cat "$work/err.txt")"
 fi

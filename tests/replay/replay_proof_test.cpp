@@ -165,6 +165,49 @@ TEST(ReplayProof, ClockReadingsFollowTheTicksOutsideTheBoxes)
     }
 }
 
+TEST(ReplayProof, NothingLiesMoreThanADayAfterThePresent)
+{
+    // The verifier's present, a day before DATE: DATE itself is the last
+    // second allowed.
+    constexpr std::int64_t PRESENT = START - PRESENT_SLACK_SECONDS;
+    constexpr std::int64_t FAR = std::int64_t{1} << 62;
+    struct Case {
+        const char* name;
+        const char* date;
+        std::vector<std::int64_t> readings;
+        const char* refusal;  // nullptr: passes
+    } const cases[] = {
+        {"dated a day after the present, to the second", DATE, {}, nullptr},
+        {"a second later",
+         "2026-12-14T10:00:01Z",
+         {},
+         "its date (2026-12-14T10:00:01Z) lies more than a day after the present "
+         "(2026-12-13T10:00:00Z)"},
+        {"readings up to the last second", "2026-12-13T09:00:00Z", {START - 3600, START}, nullptr},
+        {"a reading a second later",
+         "2026-12-13T09:00:00Z",
+         {START - 3600, START + 1},
+         "its clock reads 2026-12-14T10:00:01Z, more than a day after the present"},
+        {"a reading past the calendar",
+         "2026-12-13T09:00:00Z",
+         {FAR},
+         "its clock reads 4611686018427387904, more than a day after the present"},
+    };
+    for (const Case& c : cases) {
+        Replay r = game(100, {});
+        r.date = c.date;
+        for (const std::int64_t v : c.readings) {
+            r.clock.push_back({v, 1});
+        }
+        std::string why;
+        EXPECT_EQ(not_after_present(r, PRESENT, why), c.refusal == nullptr)
+            << c.name << ": " << why;
+        if (c.refusal != nullptr) {
+            EXPECT_NE(why.find(c.refusal), std::string::npos) << c.name << ": " << why;
+        }
+    }
+}
+
 TEST(ReplayProof, ThePlaybackNotesWhereTheBoxesAndReadingsFell)
 {
     Recorder recorder("1.0.0", DATE);

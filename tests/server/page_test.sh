@@ -17,8 +17,8 @@ while read -r seed ticks name; do
   answer=$(submit "$work/$seed.replay" "$name" "$(printf '%064x' "$seed")")
   ids+=("$(jq -r .id <<<"${answer#* }")")
 done <<CASES
-9 16000 alice
-11 16400 $markup
+7 17000 alice
+20 17000 $markup
 2 6000 bob
 CASES
 for id in "${ids[@]}"; do

@@ -12,7 +12,7 @@ using rerador::BotGame;
 using rerador::BotEnding;
 
 // Spans around what the balance run saw over seeds 1 to 20: the unlock came
-// between ticks 7199 and 7739, the victory between 15855 and 20781. The room
+// between ticks 7199 and 7739, the victory between 16392 and 20277. The room
 // to spare (a fifth to a quarter either way) covers the bot's seeded hesitations,
 // not a different game.
 constexpr std::int32_t UNLOCK_EARLIEST = 5500;    // ticks
