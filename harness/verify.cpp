@@ -85,7 +85,13 @@ Verdict verify_replay(const std::string& bytes)
         verdict.reason = error;
         return verdict;
     }
-    const ReplayRun run = run_replay(recording);
+    std::vector<MinuteState> minutes;
+    const ReplayRun run = run_replay(recording, [&minutes](TickResult, long long ticks) {
+        if (ticks % TICKS_PER_MINUTE == 0) {
+            minutes.push_back({static_cast<std::uint32_t>(ticks / TICKS_PER_MINUTE),
+                               use_cannon != 0, format_state()});
+        }
+    });
     if (!run.world_ready) {
         verdict.reason = "the game's pictures could not be loaded";
         return verdict;
@@ -101,6 +107,7 @@ Verdict verify_replay(const std::string& bytes)
     verdict.seconds = run.outcome.seconds;
     verdict.ending = run.outcome.ending;
     verdict.victory_tick = run.victory_tick;
+    verdict.minutes = std::move(minutes);
     return verdict;
 }
 

@@ -8,6 +8,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "replay/replay_file.h"
 #include "shell/recording.h"
@@ -42,6 +43,16 @@ struct ReplayRun {
 ReplayRun run_replay(const replay::Replay& recording,
                      const std::function<void(TickResult, long long ticks)>& after_tick = {});
 
+// Ticks in a minute of play.
+constexpr std::uint32_t TICKS_PER_MINUTE = 60 * TICKS_PER_SECOND;
+
+// The world at the end of a whole minute of a replayed game.
+struct MinuteState {
+    std::uint32_t minute = 0;  // counted from 1
+    bool unlocked = false;     // the cannon is unlocked: the clock readings steer the game
+    std::string state;         // the world's state line (format_state)
+};
+
 struct Verdict {
     enum class Status { verified, refused, failed };
     Status status = Status::failed;
@@ -52,10 +63,15 @@ struct Verdict {
     std::int32_t seconds = 0;
     Ending ending = Ending::closed;
     std::optional<std::uint32_t> victory_tick;
+    // The world at the end of each whole minute played: two games whose
+    // worlds agree minute for minute are the same game, whatever keys the
+    // rules ignored in them.
+    std::vector<MinuteState> minutes;
 };
 
 // Reads a replay file's bytes and plays it, refusing it when it cannot be
-// read, is longer than MAX_GAME_TICKS, or does not come to its recorded end.
+// read, is longer than MAX_GAME_TICKS, lies after the present (the system's
+// clock), or does not come to its recorded end.
 // `failed` means the verifier itself could not play (its pictures missing).
 Verdict verify_replay(const std::string& bytes);
 

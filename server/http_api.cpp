@@ -34,6 +34,8 @@ const char* status_text(int status)
             return "Forbidden";
         case HTTP_NOT_FOUND:
             return "Not found";
+        case HTTP_CONFLICT:
+            return "Another player's game";
         case HTTP_TOO_LARGE:
             return "Too large";
         case HTTP_TOO_MANY:
@@ -94,16 +96,23 @@ void with_database(Pool& pool, const httplib::Request& req, httplib::Response& r
 json entry_json(const Entry& e)
 {
     return {{"place", e.place},     {"name", e.name}, {"score", e.score}, {"ticks", e.ticks},
-            {"seconds", e.seconds}, {"date", e.date}, {"game", e.game}};
+            {"seconds", e.seconds}, {"date", e.date}, {"game", e.game},   {"version", e.version}};
 }
 
 json game_json(const GameRecord& g)
 {
-    json out = {{"id", g.id}, {"status", g.status}, {"name", g.name}, {"submitted", g.submitted}};
+    json out = {{"id", g.id}, {"status", g.status}, {"submitted", g.submitted}};
+    if (g.status != REFUSED) {
+        out["name"] = g.name;
+    }
     if (g.status == REFUSED) {
         out["reason"] = g.reason;
     }
+    if (g.status == REMOVED) {
+        out["removed"] = g.removed;
+    }
     if (g.status == VERIFIED) {
+        out["version"] = g.version;
         const auto place = [](const std::optional<long long>& p) {
             return p ? json(*p) : json(nullptr);
         };
@@ -164,11 +173,22 @@ void post_game(Pool& pool, RateLimit& rate, const httplib::Request& req, httplib
     }
     with_database(pool, req, res, [&](pqxx::connection& c) {
         const Submitted s = submit_game(c, name, key, req.body);
-        if (s.name_taken) {
-            send_error(req, res, HTTP_FORBIDDEN, "the name " + name + " belongs to another player");
-            return;
+        switch (s.outcome) {
+            case Submitted::Outcome::name_taken:
+                send_error(req, res, HTTP_FORBIDDEN,
+                           "the name " + name + " belongs to another player");
+                return;
+            case Submitted::Outcome::name_removed:
+                send_error(req, res, HTTP_FORBIDDEN,
+                           "the player " + name + " was removed from the leaderboard");
+                return;
+            case Submitted::Outcome::play_taken:
+                send_error(req, res, HTTP_CONFLICT, s.reason);
+                return;
+            case Submitted::Outcome::taken:
+                send_json(res, HTTP_ACCEPTED, {{"id", s.id}, {"status", s.status}});
+                return;
         }
-        send_json(res, HTTP_ACCEPTED, {{"id", s.id}, {"status", s.status}});
     });
 }
 
@@ -176,7 +196,7 @@ void get_board(Pool& pool, Board board, const httplib::Request& req, httplib::Re
 {
     with_database(pool, req, res, [&](pqxx::connection& c) {
         json entries = json::array();
-        for (const Entry& e : read_board(c, board, BOARD_LENGTH)) {
+        for (const Entry& e : read_board(c, board, 1, BOARD_LENGTH)) {
             entries.push_back(entry_json(e));
         }
         send_json(res, HTTP_OK, {{"entries", entries}});
@@ -272,8 +292,8 @@ void install_routes(httplib::Server& http, Pool& pool, RateLimit& rate)
              });
     http.Get("/", [&pool](const httplib::Request& req, httplib::Response& res) {
         with_database(pool, req, res, [&](pqxx::connection& c) {
-            const std::vector<Entry> score = read_board(c, Board::score, BOARD_LENGTH);
-            const std::vector<Entry> victory = read_board(c, Board::victory, BOARD_LENGTH);
+            const std::vector<Entry> score = read_board(c, Board::score, 1, BOARD_LENGTH);
+            const std::vector<Entry> victory = read_board(c, Board::victory, 1, BOARD_LENGTH);
             res.set_content(front_page(score, victory), HTML_TYPE);
         });
     });

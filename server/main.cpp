@@ -3,6 +3,7 @@
 #include <string>
 
 #include "options.h"
+#include "removal.h"
 #include "supervisor.h"
 #include "worker.h"
 
@@ -21,6 +22,9 @@ int main(int argc, char** argv)
             return 2;
         case Parsed::run:
             break;
+    }
+    if (!options.remove_game.empty() || !options.remove_player.empty()) {
+        return run_removal(options);
     }
     return options.worker ? run_worker(options) : run_server(options);
 }

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "base/decimal.h"
+#include "protocol/leaderboard.h"
 
 namespace rerador::server {
 
@@ -10,6 +11,8 @@ const char USAGE[] =
     "usage: rerador-server --listen HOST:PORT --database URL [--workers N] [--data DIR]\n"
     "                      [--rate N]\n"
     "       rerador-server --worker --database URL [--data DIR]\n"
+    "       rerador-server (--remove-game ID | --remove-player NAME) --database URL\n"
+    "                      [--reason TEXT]\n"
     "       rerador-server --help\n";
 
 const char HELP[] =
@@ -27,11 +30,16 @@ const char HELP[] =
     "                      build's own)\n"
     "  --rate N            submissions one address may make per minute (default 30)\n"
     "  --worker            run one verifier alone, for another machine, until stopped\n"
+    "  --remove-game ID    take a verified game off every board (it stays on its\n"
+    "                      player's page, marked as removed), and exit\n"
+    "  --remove-player NAME  take a player's games off every board and keep the name\n"
+    "                      from being used again, and exit\n"
+    "  --reason TEXT       why, kept with the removal (who and when are kept anyway)\n"
     "  --help              show this help and exit\n"
     "\n"
     "Ctrl+C or SIGTERM stops the server and its workers.\n"
-    "Exit status: 0 when stopped; 1 when the database or the address cannot be used;\n"
-    "2 when the command line is refused.\n";
+    "Exit status: 0 when stopped or removed; 1 when the database or the address cannot\n"
+    "be used, or there is nothing to remove; 2 when the command line is refused.\n";
 
 namespace {
 
@@ -94,6 +102,20 @@ Parsed parse_options(int argc, char** argv, Options& o, std::string& error)
             }
         } else if (arg == "--data") {
             o.data = value;
+        } else if (arg == "--remove-game") {
+            if (!protocol::is_valid_game_id(value)) {
+                error = "--remove-game takes a game's id (16 to 64 lowercase hex digits)";
+                return Parsed::refused;
+            }
+            o.remove_game = value;
+        } else if (arg == "--remove-player") {
+            if (!protocol::is_valid_name(value)) {
+                error = "--remove-player takes a player's name";
+                return Parsed::refused;
+            }
+            o.remove_player = value;
+        } else if (arg == "--reason") {
+            o.reason = value;
         } else if (arg == "--rate") {
             if (!parse_int(value, 1, MOST_PER_MINUTE, o.rate)) {
                 error = "--rate takes a number from 1 to " + std::to_string(MOST_PER_MINUTE);
@@ -110,6 +132,19 @@ Parsed parse_options(int argc, char** argv, Options& o, std::string& error)
     }
     if (o.worker && (listen_given || workers_given)) {
         error = "--worker takes neither --listen nor --workers";
+        return Parsed::refused;
+    }
+    const bool removing = !o.remove_game.empty() || !o.remove_player.empty();
+    if (!o.remove_game.empty() && !o.remove_player.empty()) {
+        error = "--remove-game and --remove-player go one at a time";
+        return Parsed::refused;
+    }
+    if (removing && (o.worker || listen_given || workers_given)) {
+        error = "a removal takes neither --worker, --listen nor --workers";
+        return Parsed::refused;
+    }
+    if (!removing && !o.reason.empty()) {
+        error = "--reason goes with --remove-game or --remove-player";
         return Parsed::refused;
     }
     if (o.data.empty()) {

@@ -13,6 +13,10 @@ struct Options {
     int workers = 2;       // verifier processes the server spawns [0, MAX_WORKERS]
     std::string data;      // the game's data folder, with the pictures the rules load
     int rate = 30;         // submissions an address may make per minute
+    // The operator's removals: one of the two, and why (optional).
+    std::string remove_game;    // a game's id
+    std::string remove_player;  // a player's name
+    std::string reason;
 };
 
 constexpr int MAX_WORKERS = 64;

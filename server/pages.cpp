@@ -55,26 +55,46 @@ std::string game_link(const std::string& id, const std::string& text)
            escape_html(text) + "</a>";
 }
 
-std::string board_table(const char* id, const char* title, const char* figure,
-                        const std::vector<Entry>& entries, bool victory)
+std::string player_link(const std::string& name)
 {
-    std::string html = std::string("<h2 id=\"") + id + "\">" + title + "</h2>\n";
+    return "<a href=\"" + std::string(protocol::PLAYER_PAGE_PATH) + "/" +
+           escape_html(percent_encode(name)) + "\">" + escape_html(name) + "</a>";
+}
+
+std::string board_link(Board board, long long page, const std::string& text)
+{
+    return "<a href=\"" + std::string(protocol::BOARD_PAGE_PATH) + "/" + board_name(board) +
+           (page > 1 ? "?page=" + std::to_string(page) : std::string()) + "\">" + text + "</a>";
+}
+
+const char* board_title(Board board)
+{
+    return board == Board::score ? "Highest score" : "Fastest victory";
+}
+
+std::string board_table(Board board, const std::vector<Entry>& entries)
+{
+    const bool victory = board == Board::victory;
+    std::string html =
+        std::string("<h2 id=\"") + board_name(board) + "\">" + board_title(board) + "</h2>\n";
     if (entries.empty()) {
-        return html + "<p>No verified game yet.</p>\n";
+        return html + "<p>No verified game here.</p>\n";
     }
     html += std::string(
                 "<div class=\"board\"><table>\n<thead><tr><th class=\"n\">Place</th>"
                 "<th>Name</th><th class=\"n\">") +
-            figure + "</th><th class=\"n wide\">" + (victory ? "Score" : "Time") +
-            "</th><th class=\"wide\">Date</th><th>Game</th></tr></thead>\n<tbody>\n";
+            (victory ? "Time to victory" : "Score") + "</th><th class=\"n wide\">" +
+            (victory ? "Score" : "Time") +
+            "</th><th class=\"wide\">Date</th><th class=\"wide\">Version</th><th>Game</th></tr>"
+            "</thead>\n<tbody>\n";
     for (const Entry& e : entries) {
         const std::string main = victory ? ticks_as_time(e.ticks) : std::to_string(e.score);
         const std::string other = victory ? std::to_string(e.score) : ticks_as_time(e.ticks);
         html += "<tr><td class=\"n\">" + std::to_string(e.place) + "</td><td class=\"name\">" +
-                escape_html(e.name) + "</td><td class=\"n\">" + main +
+                player_link(e.name) + "</td><td class=\"n\">" + main +
                 "</td><td class=\"n wide\">" + other + "</td><td class=\"wide\">" +
-                escape_html(e.date.substr(0, e.date.find('T'))) + "</td><td>" +
-                game_link(e.game, "game") + "</td></tr>\n";
+                escape_html(e.date.substr(0, e.date.find('T'))) + "</td><td class=\"wide\">" +
+                escape_html(e.version) + "</td><td>" + game_link(e.game, "game") + "</td></tr>\n";
     }
     return html + "</tbody></table></div>\n";
 }
@@ -126,39 +146,131 @@ std::string ticks_as_time(long long ticks)
     return text;
 }
 
+std::string percent_encode(const std::string& text)
+{
+    static const char digits[] = "0123456789ABCDEF";
+    std::string out;
+    for (const unsigned char c : text) {
+        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+                           (c >= '0' && c <= '9') || c == '-' || c == '.' || c == '_' || c == '~';
+        if (plain) {
+            out += static_cast<char>(c);
+        } else {
+            out += '%';
+            out += digits[c >> 4];
+            out += digits[c & 0xf];
+        }
+    }
+    return out;
+}
+
 std::string front_page(const std::vector<Entry>& score, const std::vector<Entry>& victory)
 {
-    return head("Rerador leaderboard") +
-           "<h1>Rerador leaderboard</h1>\n<p class=\"lead\">Every game here was played again "
-           "by the server with the game's own rules; only what they reproduce is ranked.</p>\n" +
-           board_table("score", "Highest score", "Score", score, false) +
-           board_table("victory", "Fastest victory", "Time to victory", victory, true) + FOOT;
+    std::string html =
+        head("Rerador leaderboard") +
+        "<h1>Rerador leaderboard</h1>\n<p class=\"lead\">Every game here was played again "
+        "by the server with the game's own rules; only what they reproduce is ranked.</p>\n";
+    for (const auto& [board, entries] :
+         {std::pair{Board::score, &score}, std::pair{Board::victory, &victory}}) {
+        html += board_table(board, *entries);
+        if (entries->size() >= static_cast<std::size_t>(BOARD_LENGTH)) {
+            html += "<p>" + board_link(board, 2, "More places") + "</p>\n";
+        }
+    }
+    return html + FOOT;
+}
+
+std::string board_page(Board board, long long page, const std::vector<Entry>& entries, bool more)
+{
+    std::string html = head(std::string("Rerador leaderboard: ") + board_title(board) + ", page " +
+                            std::to_string(page)) +
+                       "<h1>Rerador leaderboard</h1>\n" + board_table(board, entries) +
+                       "<p class=\"pages\">";
+    if (page > 1) {
+        html += board_link(board, page - 1, "Previous places") + " &middot; ";
+    }
+    if (more) {
+        html += board_link(board, page + 1, "Next places") + " &middot; ";
+    }
+    return html + "<a href=\"/\">Both boards</a></p>\n" + FOOT;
 }
 
 std::string game_page(const GameRecord& g)
 {
-    std::string html = head("Rerador game by " + g.name) + "<h1>A game by " + escape_html(g.name) +
-                       "</h1>\n<dl>\n<dt>Status</dt><dd>" + escape_html(g.status) +
+    const bool refused = g.status == protocol::REFUSED;
+    std::string html = head(refused ? "A refused Rerador game" : "Rerador game by " + g.name) +
+                       (refused ? "<h1>A refused game</h1>\n"
+                                : "<h1>A game by " + player_link(g.name) + "</h1>\n") +
+                       "<dl>\n<dt>Status</dt><dd>" + escape_html(g.status) +
                        "</dd>\n<dt>Submitted</dt><dd>" + escape_html(g.submitted) + "</dd>\n";
-    if (g.status == protocol::REFUSED) {
+    if (refused) {
         html += "<dt>Reason</dt><dd>" + escape_html(g.reason) + "</dd>\n";
     }
-    if (g.status == protocol::VERIFIED) {
-        html += "<dt>Score</dt><dd>" + std::to_string(g.score) + "</dd>\n<dt>Length</dt><dd>" +
-                ticks_as_time(g.ticks) + " (" + std::to_string(g.ticks) +
-                " ticks)</dd>\n<dt>Seconds counted</dt><dd>" + std::to_string(g.seconds) +
-                "</dd>\n<dt>Victory</dt><dd>" +
+    if (g.status == protocol::REMOVED) {
+        html += "<dt>Removed</dt><dd>" + escape_html(g.removed) +
+                (g.reason.empty() ? "" : " (" + escape_html(g.reason) + ")") +
+                " by the leaderboard's operator, off every board</dd>\n";
+    }
+    if (g.status == protocol::VERIFIED || g.status == protocol::REMOVED) {
+        html += "<dt>Version</dt><dd>" + escape_html(g.version) + "</dd>\n<dt>Score</dt><dd>" +
+                std::to_string(g.score) + "</dd>\n<dt>Length</dt><dd>" + ticks_as_time(g.ticks) +
+                " (" + std::to_string(g.ticks) + " ticks)</dd>\n<dt>Seconds counted</dt><dd>" +
+                std::to_string(g.seconds) + "</dd>\n<dt>Victory</dt><dd>" +
                 (g.victory_ticks ? ticks_as_time(*g.victory_ticks) + " (" +
                                        std::to_string(*g.victory_ticks) + " ticks)"
                                  : std::string("not reached")) +
-                "</dd>\n<dt>Place, score board</dt><dd>" + place_text(g.score_place) +
+                "</dd>\n";
+    }
+    if (g.status == protocol::VERIFIED) {
+        html += "<dt>Place, score board</dt><dd>" + place_text(g.score_place) +
                 "</dd>\n<dt>Place, victory board</dt><dd>" +
                 (g.victory_ticks ? place_text(g.victory_place) : std::string("none")) + "</dd>\n";
     }
-    html +=
-        "</dl>\n<p><a href=\"" + std::string(protocol::GAME_PAGE_PATH) + "/" + escape_html(g.id) +
-        "/replay\" download>Download the replay</a> &middot; <a href=\"/\">Both boards</a></p>\n";
-    return html + FOOT;
+    html += "</dl>\n<p>";
+    if (g.status == protocol::VERIFIED) {
+        html += "<a href=\"" + std::string(protocol::GAME_PAGE_PATH) + "/" + escape_html(g.id) +
+                "/replay\" download>Download the replay</a> &middot; ";
+    }
+    return html + "<a href=\"/\">Both boards</a></p>\n" + FOOT;
+}
+
+std::string player_page(const PlayerRecord& p)
+{
+    std::string html = head("Rerador player " + p.name) + "<h1>" + escape_html(p.name) +
+                       "</h1>\n<p class=\"lead\">Playing since " +
+                       escape_html(p.since.substr(0, p.since.find('T'))) + "; " +
+                       std::to_string(p.games) + (p.games == 1 ? " game" : " games") +
+                       " verified.</p>\n";
+    if (!p.removed.empty()) {
+        html += "<p>Removed from the leaderboard by its operator on " +
+                escape_html(p.removed.substr(0, p.removed.find('T'))) + ".</p>\n";
+    }
+    if (p.newest.empty()) {
+        return html + "<p><a href=\"/\">Both boards</a></p>\n" + FOOT;
+    }
+    html += std::string(
+        "<h2>Newest games</h2>\n<div class=\"board\"><table>\n<thead><tr><th>Date</th>"
+        "<th class=\"n\">Score</th><th class=\"n wide\">Time</th>"
+        "<th class=\"n wide\">Victory</th><th class=\"wide\">Version</th><th>Places</th>"
+        "<th>Game</th></tr></thead>\n<tbody>\n");
+    for (const GameRecord& g : p.newest) {
+        std::string places;
+        if (g.status == protocol::REMOVED) {
+            places = "removed on " + g.removed.substr(0, g.removed.find('T'));
+        } else if (g.score_place || g.victory_place) {
+            places =
+                (g.score_place ? "score " + std::to_string(*g.score_place) : std::string()) +
+                (g.score_place && g.victory_place ? ", " : "") +
+                (g.victory_place ? "victory " + std::to_string(*g.victory_place) : std::string());
+        }
+        html += "<tr><td>" + escape_html(g.submitted.substr(0, g.submitted.find('T'))) +
+                "</td><td class=\"n\">" + std::to_string(g.score) + "</td><td class=\"n wide\">" +
+                ticks_as_time(g.ticks) + "</td><td class=\"n wide\">" +
+                (g.victory_ticks ? ticks_as_time(*g.victory_ticks) : std::string()) +
+                "</td><td class=\"wide\">" + escape_html(g.version) + "</td><td>" +
+                escape_html(places) + "</td><td>" + game_link(g.id, "game") + "</td></tr>\n";
+    }
+    return html + "</tbody></table></div>\n<p><a href=\"/\">Both boards</a></p>\n" + FOOT;
 }
 
 std::string message_page(const std::string& title, const std::string& text)

@@ -1,5 +1,6 @@
-// Taking a game in: the player's name and key checked, the replay stored and
-// queued for a verifier, all in one transaction. Nothing is ranked here.
+// Taking a game in: the player's name and key checked, the play looked up,
+// and the replay stored and queued for a verifier, all in one transaction.
+// Nothing is ranked here, and no name is claimed: a verified game claims it.
 #pragma once
 
 #include <pqxx/pqxx>
@@ -8,14 +9,21 @@
 namespace rerador::server {
 
 struct Submitted {
-    bool name_taken = false;  // the name belongs to another key; nothing was stored
+    enum class Outcome {
+        taken,         // stored and queued, or this player's same play found: `id`, `status`
+        name_taken,    // the name belongs to another key; nothing was stored
+        name_removed,  // the operator removed the player of that name
+        play_taken,    // another player's game has this play: `reason`, kept as a refusal
+    };
+    Outcome outcome = Outcome::taken;
     std::string id;
-    std::string status;  // "queued", "verified" or "refused"
+    std::string status;  // "queued", "verified" or "removed"
+    std::string reason;
 };
 
-// Stores `replay` under the player `name` (claimed by `key` if new) and
-// queues it, or finds the same bytes submitted before. The caller has
-// checked the name and the key (protocol/leaderboard.h).
+// Stores `replay` under the player `name` and `key` and queues it, or finds
+// the same play submitted before by the same key. The caller has checked the
+// name and the key (protocol/leaderboard.h).
 Submitted submit_game(pqxx::connection& connection, const std::string& name, const std::string& key,
                       const std::string& replay);
 

@@ -13,9 +13,13 @@
 #include <nlohmann/json.hpp>
 #include <pqxx/pqxx>
 
+#include "base/version.h"
 #include "database.h"
 #include "harness/headless.h"
+#include "play.h"
+#include "replay/replay_file.h"
 #include "submission.h"
+#include "verdict.h"
 
 namespace rerador::server {
 
@@ -53,12 +57,17 @@ const char* status_word(Verdict::Status s)
 
 json to_json(const Verdict& v)
 {
+    json minutes = json::array();
+    for (const MinuteState& m : v.minutes) {
+        minutes.push_back({m.minute, m.unlocked, m.state});
+    }
     return {{"status", status_word(v.status)},
             {"reason", v.reason},
             {"score", v.score},
             {"ticks", v.ticks},
             {"seconds", v.seconds},
-            {"victory", v.victory_tick ? json(*v.victory_tick) : json(nullptr)}};
+            {"victory", v.victory_tick ? json(*v.victory_tick) : json(nullptr)},
+            {"minutes", minutes}};
 }
 
 Verdict from_json(const json& j)
@@ -74,6 +83,10 @@ Verdict from_json(const json& j)
     v.seconds = j.at("seconds").get<std::int32_t>();
     if (!j.at("victory").is_null()) {
         v.victory_tick = j.at("victory").get<std::uint32_t>();
+    }
+    for (const json& m : j.at("minutes")) {
+        v.minutes.push_back(
+            {m.at(0).get<std::uint32_t>(), m.at(1).get<bool>(), m.at(2).get<std::string>()});
     }
     return v;
 }
@@ -135,33 +148,44 @@ bool work_one(pqxx::connection& c)
 {
     pqxx::work w(c);
     const pqxx::result job = w.exec(
-        "SELECT j.game_id, g.replay FROM jobs j JOIN games g ON g.id = j.game_id"
+        "SELECT j.game_id, g.replay, g.name, g.key_hash FROM jobs j JOIN games g ON g.id = "
+        "j.game_id"
         " ORDER BY j.queued, j.game_id LIMIT 1 FOR UPDATE OF j SKIP LOCKED");
     if (job.empty()) {
         return false;
     }
-    const std::string id = job[0][0].as<std::string>();
-    const Verdict v = verify_in_child(pqxx::binarystring(job[0][1]).str());
+    const Claimed game{job[0][0].as<std::string>(), pqxx::binarystring(job[0][1]).str(),
+                       job[0][2].as<std::string>(), pqxx::binarystring(job[0][3]).str()};
+    // What can be told from the file alone is told before any rule runs.
+    std::optional<replay::Replay> recording{replay::Replay{}};
+    std::string error;
+    if (!replay::decode(game.replay, *recording, error)) {
+        recording.reset();
+    }
+    Verdict v;
+    if (recording && recording->game_version != PROGRAM_VERSION) {
+        v = refused(version_refusal(recording->game_version));
+    } else if (const auto owner = recording
+                                      ? other_owner(w, play_id(*recording), game.key_hash, false)
+                                      : std::nullopt) {
+        v = refused(*owner);
+    } else {
+        v = verify_in_child(game.replay);
+    }
     if (v.status == Verdict::Status::failed) {
         // The game stays queued for a worker that can play it.
-        std::fprintf(stderr, "rerador-server: worker: cannot verify game %s: %s\n", id.c_str(),
+        std::fprintf(stderr, "rerador-server: worker: cannot verify game %s: %s\n", game.id.c_str(),
                      v.reason.c_str());
         return false;
     }
-    if (v.status == Verdict::Status::verified) {
-        const auto victory =
-            v.victory_tick ? std::optional<long long>(*v.victory_tick) : std::nullopt;
-        w.exec_params0(
-            "UPDATE games SET status = 'verified', reason = NULL, score = $2, ticks = $3,"
-            " seconds = $4, victory_ticks = $5, verified = now() WHERE id = $1",
-            id, v.score, static_cast<long long>(v.ticks), v.seconds, victory);
-    } else {
-        w.exec_params0(
-            "UPDATE games SET status = 'refused', reason = $2, verified = now() WHERE id = $1", id,
-            v.reason);
+    try {
+        write_verdict(w, game, recording, v);
+        w.commit();
+    } catch (const pqxx::unique_violation&) {
+        // Another worker verified the same play meanwhile: the job is taken
+        // again, and then refused as that game's.
+        return true;
     }
-    w.exec_params0("DELETE FROM jobs WHERE game_id = $1", id);
-    w.commit();
     return true;
 }
 

@@ -81,6 +81,8 @@ std::string refusal_line(const Answer& answer)
             return "the server refused the submission: " + error_of(answer);
         case protocol::HTTP_FORBIDDEN:
             return "the server refused the name: " + error_of(answer);
+        case protocol::HTTP_CONFLICT:
+            return "the server refused the game: " + error_of(answer);
         case protocol::HTTP_TOO_LARGE:
             return "the server refused the file as too large: " + error_of(answer);
         case protocol::HTTP_TOO_MANY:
@@ -160,6 +162,11 @@ int wait_for_verdict(const std::string& server, const std::string& id, Clock::ti
         if (answer.status == protocol::HTTP_OK && status == protocol::REFUSED) {
             err << PREFIX << "the server refused the game: " << shown(text_field(*game, "reason"))
                 << "\n";
+            return EXIT_NO_START;
+        }
+        if (answer.status == protocol::HTTP_OK && status == protocol::REMOVED) {
+            err << PREFIX << "the leaderboard's operator removed this game from every board; "
+                << "its page: " << page << "\n";
             return EXIT_NO_START;
         }
         // A passing failure while waiting is tried again until the time is up.

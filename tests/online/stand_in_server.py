@@ -26,6 +26,7 @@ GAME_ID = {
     "victoryless": "0123456789abcdef04",
     "escape": "0123456789abcdef05",
     "figureless": "0123456789abcdef06",
+    "removed": "0123456789abcdef07",
 }
 VERIFIED = {"status": "verified", "name": "verified", "submitted": "2026-12-14T19:00:00Z",
             "score": 32417, "ticks": 21050, "seconds": 421, "victory_ticks": 20350,
@@ -61,6 +62,7 @@ class Handler(http.server.BaseHTTPRequestHandler):
             return
         cases = {
             "taken": (403, {"error": "the name taken belongs to another player"}),
+            "copied": (409, {"error": "this game was submitted first by Ana on 2026-12-14"}),
             "large": (413, {"error": "the file is larger than 4194304 bytes"}),
             "busy": (429, {"error": "too many submissions"}, [("Retry-After", "42")]),
             "broken": (500, b"Internal Server Error"),
@@ -93,6 +95,10 @@ class Handler(http.server.BaseHTTPRequestHandler):
         elif game == GAME_ID["refused"]:
             self.answer(200, {"id": game, "status": "refused",
                               "reason": "the score recorded (99999) is not the one replayed (1234)"})
+        elif game == GAME_ID["removed"]:
+            self.answer(200, {"id": game, "status": "removed", "name": "removed",
+                              "submitted": "2026-12-14T19:00:00Z",
+                              "removed": "2026-12-15T08:00:00Z"})
         elif game == GAME_ID["escape"]:
             self.answer(200, {"id": game, "status": "refused",
                               "reason": "bad \u001b[31mred\u001b[0m\nsecond line"})

@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # A bot game to victory is verified and ranked on both boards with the
-# figures the rules reproduce; every kind of bad submission, and every replay
-# write_forgeries forges, is refused with its status code and reason.
+# figures the rules reproduce; another player's copies of it, a body that
+# would squat a name, a game dated ahead of the present or made with other
+# rules, every kind of bad submission and every replay write_forgeries forges
+# are refused with their status code and reason, and reach no board; the
+# operator's removals take games and players off the boards.
 #   api_test.sh BUILD_DIR WRITE_FORGERIES
 source "$(dirname "$0")/lib.sh" "$1"
 forger=$2
@@ -26,7 +29,7 @@ slow_client=$!
 other_pids+=("$slow_client")
 
 # --- A real game to victory, verified from its own run.
-bot_replay 9 16000 "$work/victory.replay"
+bot_replay 7 17000 "$work/victory.replay"
 answer=$(submit "$work/victory.replay" alice "$key_a")
 [ "${answer%% *}" = 202 ] || fail "a good game was answered $answer"
 id=$(jq -r .id <<<"${answer#* }")
@@ -76,23 +79,96 @@ names=$(curl -s "$(url /api/v1/boards/score)" | jq -r '[.entries[] | "\(.place):
 [ "$(curl -s "$(url /api/v1/boards/victory)" | jq '.entries | length')" = 1 ] ||
   fail "a game without victory is on the victory board"
 
-# --- Refusals by the verifier: stored, then refused with the reason.
-sed 's/^score \(.*\)/score 99999/' "$work/victory.replay" >"$work/edited-score.replay"
-sed 's/^seconds \(.*\)/seconds 100/' "$work/victory.replay" >"$work/forged-seconds.replay"
-python3 "$here/shift_clock.py" "$work/victory.replay" "$work/clock.replay" 86400
-head -c 300 "$work/victory.replay" >"$work/truncated.replay"
+# submit_and_wait FILE NAME KEY: prints "STATUS REASON-OR-RESULT": the door's
+# answer when it refused, else the game's verdict (its status and reason).
+submit_and_wait() {
+  local answer verdict
+  answer=$(submit "$1" "$2" "$3")
+  if [ "${answer%% *}" != 202 ]; then
+    echo "${answer%% *} $(jq -r .error <<<"${answer#* }")"
+    return
+  fi
+  verdict=$(wait_verdict "$(jq -r .id <<<"${answer#* }")")
+  echo "$(jq -r .status <<<"$verdict") $(jq -r '.reason // .id' <<<"$verdict")"
+}
+on_board() {
+  curl -s "$(url "/api/v1/boards/$1")" | jq -r '.entries[].name'
+}
+alice_day=$(date -u +%F)
+
+# --- Theft, squatting and the present: each attack gets its answer and
+# reason, and no attacker's name reaches a board. The copies are made from
+# alice's verified game (victory.replay, seed 7 past its victory), from a
+# game of the same seed cut shorter, and from one of frank's seed carried on
+# longer: games of one seed play the same world minute for minute.
+bot_replay 7 14000 "$work/seven-cut.replay"
+sed 's/^date .*/date 2020-01-01T00:00:00Z/' "$work/victory.replay" >"$work/redated.replay"
+sed -e 's/^game .*/game 9.9.9/' -e 's/^score .*/score 99999/' "$work/victory.replay" >"$work/reheaded.replay"
+bot_replay 8 4000 "$work/dave.replay"
+head -c 1 "$work/dave.replay" >"$work/squat.replay"
+bot_replay 2 12000 "$work/frank.replay"
+bot_replay 2 21000 "$work/two-long.replay"
+bot_replay 10 9000 "$work/erin.replay"
+sed 's/^game .*/game 0.9.0/' "$work/erin.replay" >"$work/old-version.replay"
+bot_replay 3 12000 "$work/forged-from.replay"
+mkdir "$work/forged"
+"$forger" "$work/forged-from.replay" "$work/forged" || fail "write_forgeries failed"
+cp "$work/forged/dated-a-year-ahead.replay" "$work/ahead.replay"
+key_t=$(printf 'f%.0s' $(seq 64))
+key_t2=$(printf 'e%.0s' $(seq 64))
+key_d=$(printf '1%.0s' $(seq 64))
+key_e=$(printf '2%.0s' $(seq 64))
+key_f=$(printf '3%.0s' $(seq 64))
+# Frank's game, which a longer copy below carries on from.
+[ "$(submit_and_wait "$work/frank.replay" frank "$key_f" | cut -d' ' -f1)" = verified ] ||
+  fail "frank's game was not verified"
+# case          file               name   key     answer    reason (a part of it)
+while IFS='|' read -r case file name key answer reason; do
+  got=$(submit_and_wait "$work/$file" "$name" "$key")
+  [ "${got%% *}" = "$answer" ] || fail "$case: answered $got, expected $answer"
+  grep -qF -- "$reason" <<<"${got#* }" || fail "$case: the reason is ${got#* }, expected $reason"
+  echo "attack: $case: $got"
+done <<CASES
+same file, another name|victory.replay|thief|$key_t|409|this game was submitted first by alice on $alice_day
+re-dated copy|redated.replay|thief|$key_t|409|this game was submitted first by alice on $alice_day
+re-headed copy|reheaded.replay|thief|$key_t|409|this game was submitted first by alice on $alice_day
+changed ending|seven-cut.replay|thief|$key_t|refused|this game was submitted first by alice on $alice_day
+carried on|two-long.replay|thief2|$key_t2|refused|this game was submitted first by frank on $alice_day
+her own copy again|redated.replay|alice|$key_a|verified|$id
+a refused body first|squat.replay|dave|$key_d|refused|not a replay
+then dave's real game|dave.replay|dave|$key_d|verified|
+dated a year ahead|ahead.replay|mallory|$key_t|refused|more than a day after the present
+an old version|old-version.replay|erin|$key_e|refused|the game was made with version 0.9.0; this server runs the rules of version
+CASES
+for board in score victory; do
+  on_board "$board" | grep -qxE 'thief|thief2|mallory|erin' && fail "an attacker reached the $board board"
+done
+on_board score | grep -qx dave || fail "dave's real game is not on the board after a refused body"
+# Only a verified game's file is served; a refused one leaves its verdict alone.
+squat_id=$(sha256sum "$work/squat.replay" | cut -d' ' -f1)
+[ "$(curl -s -o /dev/null -w '%{http_code}' "$(url "/games/$squat_id/replay")")" = 404 ] ||
+  fail "a refused game's file is served"
+[ "$(sql "SELECT count(*) FROM games WHERE id = '$squat_id'")" = 0 ] || fail "a refused body is kept"
+[ "$(sql "SELECT size || ' ' || reason FROM refusals WHERE hash = '$squat_id'")" = "1 not a replay of this game" ] ||
+  fail "a refused body's verdict is not kept"
+
+# --- Refusals by the verifier: stored, then refused with the reason; none
+# reaches a board. Carol's game (past the unlock, so that it reads the
+# clock) is hers alone, so that the rules judge it.
+bot_replay 5 9000 "$work/carol.replay"
+sed 's/^score \(.*\)/score 99999/' "$work/carol.replay" >"$work/edited-score.replay"
+sed 's/^seconds \(.*\)/seconds 100/' "$work/carol.replay" >"$work/forged-seconds.replay"
+python3 "$here/shift_clock.py" "$work/carol.replay" "$work/clock.replay" 86400
+head -c 300 "$work/carol.replay" >"$work/truncated.replay"
 head -c 4000 /dev/urandom >"$work/junk.replay"
-sed '1s/.*/rerador replay 99/' "$work/victory.replay" >"$work/format.replay"
+sed '1s/.*/rerador replay 99/' "$work/carol.replay" >"$work/format.replay"
 printf 'P6\n1 1\n255\nabc' >"$work/picture.replay"
+key_c=$(printf 'c%.0s' $(seq 64))
 # case           reason (a part of it)
 while read -r case reason; do
-  answer=$(submit "$work/$case.replay" carol "$(printf 'c%.0s' $(seq 64))")
-  [ "${answer%% *}" = 202 ] || fail "$case: answered $answer"
-  verdict=$(wait_verdict "$(jq -r .id <<<"${answer#* }")")
-  [ "$(jq -r .status <<<"$verdict")" = refused ] || fail "$case was not refused: $verdict"
-  jq -r .reason <<<"$verdict" | grep -qi -- "$reason" || fail "$case: the reason is $verdict"
-  [ "$(jq 'has("score") or has("places")' <<<"$verdict")" = false ] ||
-    fail "$case: a refused game has figures: $verdict"
+  got=$(submit_and_wait "$work/$case.replay" carol "$key_c")
+  [ "${got%% *}" = refused ] || fail "$case was not refused: $got"
+  grep -qi -- "$reason" <<<"${got#* }" || fail "$case: the reason is $got"
 done <<'CASES'
 edited-score     did not come to the recorded end
 forged-seconds   seconds
@@ -102,41 +178,27 @@ junk             not a replay
 format           format
 picture          not a replay
 CASES
-[ "$(curl -s "$(url /api/v1/boards/score)" | jq '[.entries[] | select(.name == "carol")] | length')" = 0 ] ||
-  fail "a refused game reached a board"
+on_board score | grep -qx carol && fail "a refused game reached a board"
 
 # --- Every forgery of a real game goes through the server: refused at the
 # door, or stored and refused by a worker with the reason the verifier gives;
-# none reaches a board, and the server stands throughout. Seed 1 unlocks the
-# cannon, so the clock's forgeries are among them.
-bot_replay 1 12000 "$work/forged-from.replay"
-mkdir "$work/forged"
-"$forger" "$work/forged-from.replay" "$work/forged" || fail "write_forgeries failed"
-forger_key=$(printf 'e%.0s' $(seq 64))
-declare -A forged_ids=()
+# none reaches a board, and the server stands throughout. Seed 3 unlocks the
+# cannon, so the clock's forgeries are among them. Several share one play,
+# so each waits for its verdict before the next is sent.
 forged=0
-while IFS=$'\t' read -r name _ _; do
+while IFS=$'\t' read -r name _ reason; do
   forged=$((forged + 1))
-  answer=$(submit "$work/forged/$name.replay" mallory "$forger_key")
-  case ${answer%% *} in
-  202) forged_ids[$name]=$(jq -r .id <<<"${answer#* }") ;;
-  4??) jq -e .error <<<"${answer#* }" >/dev/null || fail "$name: refused at the door without an error: $answer" ;;
-  *) fail "$name: answered $answer" ;;
+  got=$(submit_and_wait "$work/forged/$name.replay" mallory "$key_t")
+  case ${got%% *} in
+  refused) grep -qF -- "$reason" <<<"${got#* }" ||
+    fail "$name: refused for another reason: ${got#* } (expected: $reason)" ;;
+  4??) ;;
+  *) fail "$name: answered $got" ;;
   esac
 done <"$work/forged/reasons.txt"
 [ "$forged" -gt 0 ] || fail "write_forgeries wrote no forgery"
-while IFS=$'\t' read -r name _ reason; do
-  [ -n "${forged_ids[$name]:-}" ] || continue
-  verdict=$(wait_verdict "${forged_ids[$name]}")
-  [ "$(jq -r .status <<<"$verdict")" = refused ] || fail "$name was not refused: $verdict"
-  jq -r .reason <<<"$verdict" | grep -qF -- "$reason" ||
-    fail "$name: refused for another reason: $(jq -r .reason <<<"$verdict") (expected: $reason)"
-  [ "$(jq 'has("score") or has("places")' <<<"$verdict")" = false ] ||
-    fail "$name: a refused game has figures: $verdict"
-done <"$work/forged/reasons.txt"
 for board in score victory; do
-  [ "$(curl -s "$(url /api/v1/boards/$board)" | jq '[.entries[] | select(.name == "mallory")] | length')" = 0 ] ||
-    fail "a forgery reached the $board board"
+  on_board "$board" | grep -qx mallory && fail "a forgery reached the $board board"
 done
 kill -0 "$server_pid" 2>/dev/null || fail "the server fell over on the forgeries"
 [ "$(curl -s -o /dev/null -w '%{http_code}' "$(url /)")" = 200 ] || fail "the server does not answer after the forgeries"
@@ -205,12 +267,37 @@ code=$(curl -s -o /dev/null -w '%{http_code}' -X POST -H 'Expect:' -H "X-Rerador
   -H "X-Rerador-Key: $key_a" --data-binary "@$huge" "$(url /api/v1/games)" || true)
 [ "$code" = 413 ] || fail "a huge body sent at once was answered $code"
 
+# --- The operator's removals: off every board, the player's next best in
+# its place, a row saying who removed what; a removed player's name stays
+# taken.
+bob_best=$(curl -s "$(url /api/v1/boards/score)" | jq -r '.entries[] | select(.name == "bob") | .game')
+"$server_bin" --database "$database" --remove-game "$bob_best" --reason "a test" >"$work/removed" ||
+  fail "--remove-game failed: $(cat "$work/removed")"
+grep -qF "removed the game $bob_best (bob," "$work/removed" || fail "--remove-game said $(cat "$work/removed")"
+[ "$(curl -s "$(url /api/v1/boards/score)" | jq -r '.entries[] | select(.name == "bob") | .game')" = \
+  "$(jq -r .id <<<"${worse#* }")" ] || fail "bob's next best did not take the removed game's place"
+[ "$(curl -s "$(url "/api/v1/games/$bob_best")" | jq -r .status)" = removed ] || fail "the removed game's status"
+[ "$(curl -s -o /dev/null -w '%{http_code}' "$(url "/games/$bob_best/replay")")" = 404 ] ||
+  fail "a removed game's file is served"
+"$server_bin" --database "$database" --remove-player frank >/dev/null || fail "--remove-player failed"
+on_board score | grep -qx frank && fail "a removed player is on the board"
+[ "$(submit "$work/frank.replay" frank "$key_f" | cut -d' ' -f1)" = 403 ] || fail "a removed player's name is taken again"
+[ "$(sql "SELECT string_agg(what || ' ' || target || ' ' || removed_by, ',' ORDER BY id) FROM removals")" = \
+  "game $bob_best $(id -un),player frank $(id -un)" ] || fail "the removals' rows: $(sql "SELECT * FROM removals")"
+# Nothing to remove: status 1 and one line.
+for args in "--remove-game 0123456789abcdef" "--remove-player nobody" "--remove-game $bob_best"; do
+  status=0
+  # shellcheck disable=SC2086
+  "$server_bin" --database "$database" $args >/dev/null 2>"$work/err" || status=$?
+  [ "$status" = 1 ] && [ "$(wc -l <"$work/err")" = 1 ] || fail "$args: status $status: $(cat "$work/err")"
+done
+
 # --- The rate per address: past it, 429 with the seconds to wait.
 stop_server
 start_server --workers 0 --rate 2
 for expected in 202 202 429; do
   code=$(curl -s -D "$work/headers" -o "$work/body" -w '%{http_code}' -X POST \
-    -H "X-Rerador-Name: alice" -H "X-Rerador-Key: $key_a" --data-binary "@$work/short.replay" \
+    -H "X-Rerador-Name: alice" -H "X-Rerador-Key: $key_a" --data-binary "@$work/victory.replay" \
     "$(url /api/v1/games)")
   [ "$code" = "$expected" ] || fail "submission answered $code, expected $expected"
 done

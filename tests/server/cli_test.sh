@@ -27,6 +27,12 @@ too many workers|--database x --workers 65|2|--workers takes a number
 negative workers|--database x --workers -1|2|--workers takes a number
 rate zero|--database x --rate 0|2|--rate takes a number
 worker with workers|--worker --database x --workers 2|2|--worker takes neither
+removal of no game|--database x --remove-game ../etc|2|--remove-game takes a game's id
+removal of a bad name|--database x --remove-player seventeen-letters|2|--remove-player takes a player's name
+two removals|--database x --remove-game 0123456789abcdef --remove-player a|2|one at a time
+removal while serving|--database x --remove-player a --listen 127.0.0.1:1|2|a removal takes neither
+a reason alone|--database x --reason why|2|--reason goes with
+removal without a database|--database $nowhere --remove-player a|1|cannot remove
 missing data folder|--database x --data $tmp/none|1|cannot read the data folder
 unreachable database|--database $nowhere --listen 127.0.0.1:1|1|cannot prepare the database
 CASES
