@@ -10,6 +10,7 @@
 #include "board.h"
 #include "harness/verify.h"
 #include "pages.h"
+#include "play.h"
 #include "protocol/leaderboard.h"
 #include "submission.h"
 
@@ -24,6 +25,14 @@ using namespace protocol;
 constexpr char JSON_TYPE[] = "application/json";
 constexpr char HTML_TYPE[] = "text/html; charset=utf-8";
 constexpr char DATABASE_DOWN[] = "the leaderboard's database cannot be reached; try again later";
+// How long a browser or a proxy may show a board or a page before asking
+// again: a board changes only when a game is verified.
+constexpr char PAGE_CACHE[] = "public, max-age=5";
+// A game's status is asked again each time (the client waits on it); an
+// unchanged one costs a 304.
+constexpr char STATUS_CACHE[] = "no-cache";
+// The pages of a board one may ask for: far past any real board's end.
+constexpr long long LAST_PAGE = 1000000;
 
 const char* status_text(int status)
 {
@@ -56,6 +65,12 @@ void send_json(httplib::Response& res, int status, const json& body)
 {
     res.status = status;
     res.set_content(body.dump(-1, ' ', false, json::error_handler_t::replace) + "\n", JSON_TYPE);
+}
+
+void send_html(httplib::Response& res, const std::string& page)
+{
+    res.status = HTTP_OK;
+    res.set_content(page, HTML_TYPE);
 }
 
 // An error in the form the client asked for: JSON for the API, a page otherwise.
@@ -192,14 +207,103 @@ void post_game(Pool& pool, RateLimit& rate, const httplib::Request& req, httplib
     });
 }
 
+// Whether an If-None-Match header names `tag` (or is "*"); a weak tag
+// matches its strong form.
+bool names_tag(const std::string& header, const std::string& tag)
+{
+    std::size_t at = 0;
+    while (at < header.size()) {
+        std::size_t end = header.find(',', at);
+        end = end == std::string::npos ? header.size() : end;
+        std::string one = header.substr(at, end - at);
+        one.erase(0, one.find_first_not_of(" \t"));
+        one.erase(one.find_last_not_of(" \t") + 1);
+        if (one.rfind("W/", 0) == 0) {
+            one.erase(0, 2);
+        }
+        if (one == tag || one == "*") {
+            return true;
+        }
+        at = end + 1;
+    }
+    return false;
+}
+
+// Gives a 200 answer its ETag (a hash of its body) and `policy` as its
+// Cache-Control; a request naming that tag gets 304 without the body.
+void cache(const httplib::Request& req, httplib::Response& res, const char* policy)
+{
+    constexpr std::size_t TAG_BYTES = 16;
+    if (res.status != HTTP_OK) {
+        return;
+    }
+    const std::string tag = "\"" + hex(sha256(res.body).substr(0, TAG_BYTES)) + "\"";
+    res.set_header("ETag", tag);
+    res.set_header("Cache-Control", policy);
+    if (names_tag(req.get_header_value("If-None-Match"), tag)) {
+        res.status = HTTP_NOT_MODIFIED;
+        res.body.clear();
+    }
+}
+
+// The page asked for (`?page=N`, from 1), or nothing after a 400.
+std::optional<long long> page_asked(const httplib::Request& req, httplib::Response& res)
+{
+    if (!req.has_param("page")) {
+        return 1;
+    }
+    const std::optional<long long> page =
+        read_digits<long long>(req.get_param_value("page"), 1, LAST_PAGE);
+    if (!page) {
+        send_error(req, res, HTTP_BAD_REQUEST,
+                   "page must be a whole number from 1 to " + std::to_string(LAST_PAGE));
+    }
+    return page;
+}
+
+// A page of the board, and whether more entries follow it.
+std::pair<std::vector<Entry>, bool> board_page_of(pqxx::connection& c, Board board, long long page)
+{
+    std::vector<Entry> entries =
+        read_board(c, board, (page - 1) * BOARD_LENGTH + 1, BOARD_LENGTH + 1);
+    const bool more = entries.size() > static_cast<std::size_t>(BOARD_LENGTH);
+    entries.resize(std::min(entries.size(), static_cast<std::size_t>(BOARD_LENGTH)));
+    return {std::move(entries), more};
+}
+
 void get_board(Pool& pool, Board board, const httplib::Request& req, httplib::Response& res)
 {
+    const std::optional<long long> page = page_asked(req, res);
+    if (!page) {
+        return;
+    }
     with_database(pool, req, res, [&](pqxx::connection& c) {
-        json entries = json::array();
-        for (const Entry& e : read_board(c, board, 1, BOARD_LENGTH)) {
-            entries.push_back(entry_json(e));
+        const auto [entries, more] = board_page_of(c, board, *page);
+        json list = json::array();
+        for (const Entry& e : entries) {
+            list.push_back(entry_json(e));
         }
-        send_json(res, HTTP_OK, {{"entries", entries}});
+        const std::string path = std::string(BOARD_PATH) + "/" + board_name(board) + "?page=";
+        send_json(
+            res, HTTP_OK,
+            {{"entries", list},
+             {"page", *page},
+             {"next", more ? json(path + std::to_string(*page + 1)) : json(nullptr)},
+             {"previous", *page > 1 ? json(path + std::to_string(*page - 1)) : json(nullptr)}});
+        cache(req, res, PAGE_CACHE);
+    });
+}
+
+void get_board_page(Pool& pool, Board board, const httplib::Request& req, httplib::Response& res)
+{
+    const std::optional<long long> page = page_asked(req, res);
+    if (!page) {
+        return;
+    }
+    with_database(pool, req, res, [&](pqxx::connection& c) {
+        const auto [entries, more] = board_page_of(c, board, *page);
+        send_html(res, board_page(board, *page, entries, more));
+        cache(req, res, PAGE_CACHE);
     });
 }
 
@@ -279,8 +383,10 @@ void install_routes(httplib::Server& http, Pool& pool, RateLimit& rate)
     });
     http.Get(std::string(GAMES_PATH) + "/([^/]+)",
              [&pool](const httplib::Request& req, httplib::Response& res) {
-                 with_game(pool, req, res,
-                           [&](const GameRecord& g) { send_json(res, HTTP_OK, game_json(g)); });
+                 with_game(pool, req, res, [&](const GameRecord& g) {
+                     send_json(res, HTTP_OK, game_json(g));
+                     cache(req, res, STATUS_CACHE);
+                 });
              });
     http.Get(std::string(BOARD_PATH) + "/score",
              [&pool](const httplib::Request& req, httplib::Response& res) {
@@ -294,16 +400,43 @@ void install_routes(httplib::Server& http, Pool& pool, RateLimit& rate)
         with_database(pool, req, res, [&](pqxx::connection& c) {
             const std::vector<Entry> score = read_board(c, Board::score, 1, BOARD_LENGTH);
             const std::vector<Entry> victory = read_board(c, Board::victory, 1, BOARD_LENGTH);
-            res.set_content(front_page(score, victory), HTML_TYPE);
+            send_html(res, front_page(score, victory));
+            cache(req, res, PAGE_CACHE);
         });
     });
+    for (const Board board : {Board::score, Board::victory}) {
+        http.Get(std::string(BOARD_PAGE_PATH) + "/" + board_name(board),
+                 [&pool, board](const httplib::Request& req, httplib::Response& res) {
+                     get_board_page(pool, board, req, res);
+                 });
+    }
+    // The path arrives percent-decoded: a name's '/' is one of its characters.
+    http.Get(std::string(PLAYER_PAGE_PATH) + "/(.+)",
+             [&pool](const httplib::Request& req, httplib::Response& res) {
+                 const std::string name = req.matches[1];
+                 if (!is_valid_name(name)) {
+                     send_error(req, res, HTTP_NOT_FOUND, "no player has that name");
+                     return;
+                 }
+                 with_database(pool, req, res, [&](pqxx::connection& c) {
+                     const std::optional<PlayerRecord> player = read_player(c, name);
+                     if (!player) {
+                         send_error(req, res, HTTP_NOT_FOUND, "no player has that name");
+                         return;
+                     }
+                     send_html(res, player_page(*player));
+                     cache(req, res, PAGE_CACHE);
+                 });
+             });
     http.Get("/style.css", [](const httplib::Request&, httplib::Response& res) {
         res.set_content(STYLE_SHEET, "text/css; charset=utf-8");
     });
     http.Get(std::string(GAME_PAGE_PATH) + "/([^/]+)",
              [&pool](const httplib::Request& req, httplib::Response& res) {
-                 with_game(pool, req, res,
-                           [&](const GameRecord& g) { res.set_content(game_page(g), HTML_TYPE); });
+                 with_game(pool, req, res, [&](const GameRecord& g) {
+                     send_html(res, game_page(g));
+                     cache(req, res, PAGE_CACHE);
+                 });
              });
     http.Get(std::string(GAME_PAGE_PATH) + "/([^/]+)/replay",
              [&pool](const httplib::Request& req, httplib::Response& res) {

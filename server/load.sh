@@ -71,7 +71,7 @@ phase() {
 }
 
 echo "load: $games bot games ($(du -sh "$tmp/replays" | cut -f1)), $clients clients, loopback, $(nproc) cores; load average $(cut -d' ' -f1-3 /proc/loadavg)"
-echo "processor ms per game: verifier = a worker and its children; http = the server's own process; db = the cluster's"
+echo "processor ms per game: verifier = a worker and its children; http = the server's own process; db = every process of the cluster"
 printf '%-8s %9s %11s %18s %12s %12s %8s %12s %12s %12s\n' workers accepted "accepted/s" "verified/s/worker" \
   "to-rank p50" "to-rank p99" refused "verifier ms" "http ms" "db ms"
 phase 1

@@ -85,36 +85,64 @@ while int(sql("SELECT count(*) FROM games WHERE status = 'queued'")[0]) > 0:
         sys.exit("load_clients.py: games still queued at the time limit")
     time.sleep(0.2)
 
+# Every verdict: a verified game's `verified` and a refusal's `refused` are
+# the moments the verdicts were written, just before their commits.
 verified, refused, span, p50, p99 = sql(
-    "SELECT count(*) FILTER (WHERE status = 'verified'),"
+    "WITH verdicts AS (SELECT status, submitted, verified AS decided FROM games"
+    " WHERE status = 'verified' UNION ALL"
+    " SELECT 'refused', submitted, refused FROM refusals)"
+    " SELECT count(*) FILTER (WHERE status = 'verified'),"
     " count(*) FILTER (WHERE status = 'refused'),"
-    " extract(epoch FROM max(verified) - min(verified)),"
-    " percentile_cont(0.5) WITHIN GROUP (ORDER BY extract(epoch FROM verified - submitted)),"
-    " percentile_cont(0.99) WITHIN GROUP (ORDER BY extract(epoch FROM verified - submitted))"
-    " FROM games")
+    " extract(epoch FROM max(decided) - min(decided)),"
+    " percentile_cont(0.5) WITHIN GROUP (ORDER BY extract(epoch FROM decided - submitted)),"
+    " percentile_cont(0.99) WITHIN GROUP (ORDER BY extract(epoch FROM decided - submitted))"
+    " FROM verdicts")
 
 
-def processor_seconds(match):
-    """Processor time of the processes whose command line holds every word of
-    MATCH, with their waited-for children's."""
-    tick = os.sysconf("SC_CLK_TCK")
-    total = 0
+TICK = os.sysconf("SC_CLK_TCK")
+
+
+def processes():
+    """Every process: pid -> (parent pid, command line, its /proc stat fields
+    after the command's name)."""
+    found = {}
     for pid in filter(str.isdigit, os.listdir("/proc")):
         try:
             command = open("/proc/%s/cmdline" % pid, "rb").read().decode(errors="replace")
             fields = open("/proc/%s/stat" % pid).read().rsplit(")", 1)[1].split()
         except OSError:
             continue
-        if all(word in command for word in match):
-            total += sum(int(f) for f in fields[11:15]) / tick  # utime stime cutime cstime
-    return total
+        found[int(pid)] = (int(fields[1]), command, fields)
+    return found
+
+
+def used(fields):
+    """A process's processor seconds, with those of its children it has waited
+    for: utime, stime, cutime, cstime."""
+    return sum(int(f) for f in fields[11:15]) / TICK
+
+
+def processor_seconds(match):
+    """Processor time of the processes whose command line holds every word of
+    MATCH, with their waited-for children's."""
+    return sum(used(fields) for _, command, fields in processes().values()
+               if all(word in command for word in match))
+
+
+def database_seconds(cluster):
+    """Processor time of the whole PostgreSQL cluster: the postmaster, every
+    backend and helper still running, and (in the postmaster's children's
+    times) every backend that has ended."""
+    postmaster = int(open(os.path.join(cluster, "postmaster.pid")).readline())
+    return sum(used(fields) for pid, (parent, _, fields) in processes().items()
+               if pid == postmaster or parent == postmaster)
 
 
 # What one game costs, in processor time: the verifiers (each game a child of
-# its worker), the HTTP server, and the database (its server processes).
+# its worker), the HTTP server, and the database (every one of its processes).
 verifying = processor_seconds(["--worker", socket_dir])
 serving = processor_seconds(["--listen", socket_dir])
-storing = processor_seconds(["postgres", os.path.dirname(socket_dir) + "/cluster"])
+storing = database_seconds(os.path.join(os.path.dirname(socket_dir), "cluster"))
 done = int(verified) + int(refused)
 per_worker = (done - 1) / float(span) / workers if float(span) > 0 else float("nan")
 others = ", ".join("%s: %d" % (k, v) for k, v in statuses.items() if k != 202)

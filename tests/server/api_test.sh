@@ -292,6 +292,41 @@ for args in "--remove-game 0123456789abcdef" "--remove-player nobody" "--remove-
   [ "$status" = 1 ] && [ "$(wc -l <"$work/err")" = 1 ] || fail "$args: status $status: $(cat "$work/err")"
 done
 
+# --- Pages: a player's page marks the removed game; an answer unchanged
+# since its ETag is 304; a board pages past its first 100 places.
+grep -qF "removed on $(date -u +%F)" <(curl -s "$(url /players/bob)") || fail "bob's page does not mark the removed game"
+[ "$(curl -s -o /dev/null -w '%{http_code}' "$(url /players/nobody)")" = 404 ] || fail "an unknown player's page"
+for path in / /boards/score /players/alice /api/v1/boards/victory "/api/v1/games/$id" "/games/$id"; do
+  headers=$(curl -s -D - -o /dev/null "$(url "$path")")
+  tag=$(grep -i '^etag:' <<<"$headers" | cut -d' ' -f2 | tr -d '\r')
+  grep -qi '^cache-control:' <<<"$headers" && [ -n "$tag" ] || fail "$path has no ETag or Cache-Control"
+  [ "$(curl -s -o /dev/null -w '%{http_code}' -H "If-None-Match: $tag" "$(url "$path")")" = 304 ] ||
+    fail "$path with its own ETag is not 304"
+  [ "$(curl -s -o /dev/null -w '%{http_code}' -H 'If-None-Match: "0"' "$(url "$path")")" = 200 ] ||
+    fail "$path with another ETag is not 200"
+done
+# 150 more players' bests, made up by SQL, so that the board has a second page.
+sql "INSERT INTO players (name, key_hash) SELECT 'many-' || i, sha256(int8send(i)) FROM generate_series(1, 150) i;
+  INSERT INTO games (id, name, key_hash, player_id, size, status, score, ticks, seconds, submitted, verified)
+    SELECT 'many' || i, p.name, p.key_hash, p.id, 4, 'verified', i, 3000, 60, now(), now()
+    FROM generate_series(1, 150) i JOIN players p ON p.name = 'many-' || i;
+  INSERT INTO bests SELECT 'score', player_id, id, -score, submitted FROM games WHERE id LIKE 'many%';" >/dev/null
+first=$(curl -s "$(url /api/v1/boards/score)")
+second=$(curl -s "$(url "/api/v1/boards/score?page=2")")
+[ "$(jq -r .next <<<"$first")" = "/api/v1/boards/score?page=2" ] && [ "$(jq -r .previous <<<"$first")" = null ] ||
+  fail "the first page's links: $(jq -c '{next, previous}' <<<"$first")"
+[ "$(jq '[.entries[].place] | first, last' <<<"$first" | tr '\n' ' ')" = "1 100 " ] &&
+  [ "$(jq '.entries[0].place' <<<"$second")" = 101 ] &&
+  [ "$(jq -r .previous <<<"$second")" = "/api/v1/boards/score?page=1" ] ||
+  fail "the second page does not follow the first: $(jq -c '[.entries[].place] | first, last' <<<"$second")"
+grep -qF 'href="/boards/score?page=2"' <(curl -s "$(url /)") || fail "the front page has no link past its 100 places"
+grep -qF 'href="/boards/score">Previous places' <(curl -s "$(url "/boards/score?page=2")") ||
+  fail "the board's second page has no link back"
+for page in 0 x 1000001; do
+  [ "$(curl -s -o /dev/null -w '%{http_code}' "$(url "/api/v1/boards/score?page=$page")")" = 400 ] ||
+    fail "page $page is not refused"
+done
+
 # --- The rate per address: past it, 429 with the seconds to wait.
 stop_server
 start_server --workers 0 --rate 2
