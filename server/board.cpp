@@ -16,11 +16,16 @@ std::string iso(const char* column)
     return text;
 }
 
-// The place of each board's entry of the game GAME_ID (b is its row of
-// bests): one count over the board's index up to the entry's key.
+// The place of the entry `b` (a row of bests): the entries in the blocks of
+// rank_keys before its block, those with a lower rank_key in its block, and
+// those tied with it and submitted before it.
 const std::string PLACE =
-    "(SELECT count(*) FROM bests o WHERE o.board = b.board AND"
-    " (o.rank_key, o.submitted, o.game_id) < (b.rank_key, b.submitted, b.game_id)) + 1";
+    "1 + (SELECT coalesce(sum(players), 0) FROM board_blocks"
+    "     WHERE board = b.board AND block < b.rank_key >> 10)"
+    " + (SELECT coalesce(sum(players), 0) FROM board_counts"
+    "     WHERE board = b.board AND rank_key >= b.rank_key >> 10 << 10 AND rank_key < b.rank_key)"
+    " + (SELECT count(*) FROM bests o WHERE o.board = b.board AND o.rank_key = b.rank_key"
+    "     AND (o.submitted, o.game_id) < (b.submitted, b.game_id))";
 
 // A game's columns, for game_from: id, status, name, submitted, reason,
 // removed, version, score, ticks, seconds, victory_ticks, score place,
@@ -76,10 +81,13 @@ std::vector<Entry> read_board(pqxx::connection& connection, Board board, long lo
 {
     pqxx::read_transaction t(connection);
     const pqxx::result rows = t.exec_params(
-        "SELECT p.name, g.score, g.ticks, g.victory_ticks, g.seconds, " + iso("g.submitted") +
-            ", g.id, coalesce(g.version, '') FROM bests b JOIN games g ON g.id = b.game_id"
-            " JOIN players p ON p.id = b.player_id WHERE b.board = $1"
-            " ORDER BY b.rank_key, b.submitted, b.game_id OFFSET $2 LIMIT $3",
+        // The page's entries from the board's index alone, then their games.
+        "WITH page AS MATERIALIZED (SELECT player_id, game_id, rank_key, submitted FROM bests"
+        " WHERE board = $1 ORDER BY rank_key, submitted, game_id OFFSET $2 LIMIT $3)"
+        " SELECT p.name, g.score, g.ticks, g.victory_ticks, g.seconds, " +
+            iso("g.submitted") +
+            ", g.id, coalesce(g.version, '') FROM page b JOIN games g ON g.id = b.game_id"
+            " JOIN players p ON p.id = b.player_id ORDER BY b.rank_key, b.submitted, b.game_id",
         board_name(board), first - 1, most);
     std::vector<Entry> entries;
     for (const pqxx::row& row : rows) {

@@ -53,20 +53,24 @@ KINDS = [
 
 
 def measure(kinds, count, seed, deadline):
-    """COUNT requests of each of KINDS, mixed, on one connection; the
-    milliseconds each took, by kind."""
+    """COUNT requests of each of KINDS, mixed, each on a connection of its
+    own (as a visitor's first look is; a connection kept alive would also
+    time the server's small writes waiting on the client's delayed
+    acknowledgement); the milliseconds each took, by kind."""
     random.seed(seed)
-    connection = http.client.HTTPConnection(HOST, port, timeout=30)
     times = {name: [] for name, _ in kinds}
     plan = [k for k in kinds for _ in range(count)]
     random.shuffle(plan)
     for name, path in plan:
         if time.monotonic() > deadline:
             break
+        target = path()
         start = time.perf_counter()
-        connection.request("GET", path())
+        connection = http.client.HTTPConnection(HOST, port, timeout=30)
+        connection.request("GET", target)
         answer = connection.getresponse()
         answer.read()
+        connection.close()
         took = (time.perf_counter() - start) * 1000
         if answer.status != 200:
             sys.exit("reads.py: %s answered %d" % (name, answer.status))

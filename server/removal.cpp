@@ -7,6 +7,7 @@
 #include <pqxx/pqxx>
 
 #include "database.h"
+#include "verdict.h"
 
 namespace rerador::server {
 
@@ -30,19 +31,39 @@ long long note_removal(pqxx::work& w, const char* what, const std::string& targe
         .as<long long>();
 }
 
-// The player's bests taken again from the verified games left.
+std::optional<long long> key_of(const pqxx::result& rows)
+{
+    return rows.empty() ? std::nullopt : std::optional<long long>(rows[0][0].as<long long>());
+}
+
+// The player's bests taken again from the verified games left (none, for a
+// removed player).
 void restore_bests(pqxx::work& w, long long player)
 {
-    w.exec_params0("DELETE FROM bests WHERE player_id = $1", player);
-    w.exec_params0(
-        "INSERT INTO bests (board, player_id, game_id, rank_key, submitted)"
-        " (SELECT 'score', player_id, id, -score, submitted FROM games"
-        "  WHERE player_id = $1 AND status = 'verified' ORDER BY -score, submitted, id LIMIT 1)"
-        " UNION ALL"
-        " (SELECT 'victory', player_id, id, victory_ticks, submitted FROM games"
-        "  WHERE player_id = $1 AND status = 'verified' AND victory_ticks IS NOT NULL"
-        "  ORDER BY victory_ticks, submitted, id LIMIT 1)",
-        player);
+    // Each board's best: its rank_key, as the board orders by.
+    const struct {
+        const char* board;
+        const char* key;
+    } boards[] = {{"score", "-score"}, {"victory", "victory_ticks"}};
+    for (const auto& b : boards) {
+        const std::string board = b.board;
+        const std::string key = b.key;
+        const std::optional<long long> gone = key_of(w.exec_params(
+            "DELETE FROM bests WHERE board = $1 AND player_id = $2 RETURNING rank_key", board,
+            player));
+        const std::optional<long long> come = key_of(
+            w.exec_params("INSERT INTO bests (board, player_id, game_id, rank_key, submitted)"
+                          " SELECT $1, player_id, id, " +
+                              key +
+                              ", submitted FROM games"
+                              " WHERE player_id = $2 AND status = 'verified' AND " +
+                              key +
+                              " IS NOT NULL"
+                              " ORDER BY " +
+                              key + ", submitted, id LIMIT 1 RETURNING rank_key",
+                          board, player));
+        count_best(w, b.board, gone, come);
+    }
 }
 
 int remove_game(pqxx::work& w, const std::string& id, const std::string& reason)
@@ -90,7 +111,7 @@ int remove_player(pqxx::work& w, const std::string& name, const std::string& rea
         "UPDATE games SET status = 'removed', removal = $2"
         " WHERE player_id = $1 AND status = 'verified' RETURNING id",
         id, removal);
-    w.exec_params0("DELETE FROM bests WHERE player_id = $1", id);
+    restore_bests(w, id);
     w.commit();
     std::printf("rerador-server: removed the player %s and %zu games from every board\n",
                 name.c_str(), games.size());

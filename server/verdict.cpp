@@ -1,5 +1,7 @@
 #include "verdict.h"
 
+#include <algorithm>
+
 #include "base/version.h"
 #include "play.h"
 #include "store/printable.h"
@@ -68,14 +70,28 @@ std::optional<std::string> changed_ending(pqxx::transaction_base& t, const Claim
 void offer_best(pqxx::transaction_base& t, const char* board, long long player,
                 const std::string& id, long long rank_key)
 {
-    t.exec_params0(
+    const std::string name = board;
+    const pqxx::result first = t.exec_params(
         "INSERT INTO bests (board, player_id, game_id, rank_key, submitted)"
         " SELECT $1, $2, id, $4, submitted FROM games WHERE id = $3"
-        " ON CONFLICT (board, player_id) DO UPDATE SET game_id = excluded.game_id,"
-        " rank_key = excluded.rank_key, submitted = excluded.submitted"
-        " WHERE (excluded.rank_key, excluded.submitted, excluded.game_id)"
-        " < (bests.rank_key, bests.submitted, bests.game_id)",
-        std::string(board), player, id, rank_key);
+        " ON CONFLICT (board, player_id) DO NOTHING RETURNING 1",
+        name, player, id, rank_key);
+    if (!first.empty()) {
+        count_best(t, board, std::nullopt, rank_key);
+        return;
+    }
+    const long long before =
+        t.exec_params1("SELECT rank_key FROM bests WHERE board = $1 AND player_id = $2 FOR UPDATE",
+                       name, player)[0]
+            .as<long long>();
+    const pqxx::result better = t.exec_params(
+        "UPDATE bests b SET game_id = g.id, rank_key = $4, submitted = g.submitted FROM games g"
+        " WHERE g.id = $3 AND b.board = $1 AND b.player_id = $2"
+        " AND ($4, g.submitted, g.id) < (b.rank_key, b.submitted, b.game_id) RETURNING 1",
+        name, player, id, rank_key);
+    if (!better.empty()) {
+        count_best(t, board, before, rank_key);
+    }
 }
 
 }  // namespace
@@ -157,6 +173,39 @@ void write_verdict(pqxx::transaction_base& t, const Claimed& game,
         offer_best(t, "victory", player_id, game.id, *victory);
     }
     t.exec_params0("DELETE FROM jobs WHERE game_id = $1", game.id);
+}
+
+void count_best(pqxx::transaction_base& t, const char* board, std::optional<long long> gone,
+                std::optional<long long> come)
+{
+    constexpr int BLOCK_SHIFT = 10;  // 1024 rank_keys a block, as board_blocks holds them
+    if (gone == come) {
+        return;
+    }
+    std::vector<std::pair<long long, long long>> changes;  // rank_key, players added
+    if (gone) {
+        changes.emplace_back(*gone, -1);
+    }
+    if (come) {
+        changes.emplace_back(*come, 1);
+    }
+    // Rows are always locked in the same order (the counts, then the blocks,
+    // each by key), so that two verdicts never wait on each other in a cycle.
+    std::sort(changes.begin(), changes.end());
+    for (const auto& [key, players] : changes) {
+        t.exec_params0(
+            "INSERT INTO board_counts (board, rank_key, players) VALUES ($1, $2, $3)"
+            " ON CONFLICT (board, rank_key) DO UPDATE"
+            " SET players = board_counts.players + excluded.players",
+            std::string(board), key, players);
+    }
+    for (const auto& [key, players] : changes) {
+        t.exec_params0(
+            "INSERT INTO board_blocks (board, block, players) VALUES ($1, $2, $3)"
+            " ON CONFLICT (board, block) DO UPDATE"
+            " SET players = board_blocks.players + excluded.players",
+            std::string(board), key >> BLOCK_SHIFT, players);
+    }
 }
 
 std::string version_refusal(const std::string& version)

@@ -31,6 +31,13 @@ std::optional<std::string> other_owner(pqxx::transaction_base& t, const std::str
 // bytes, its size, the reason and the time.
 void record_refusal(pqxx::transaction_base& t, const std::string& bytes, const std::string& reason);
 
+// Keeps the counts of each board's rank_keys (board_counts, board_blocks)
+// with a change of a player's best on `board`: the entry at rank_key `gone`
+// left (none: the player had none) and one at `come` took its place (none:
+// the player has none now).
+void count_best(pqxx::transaction_base& t, const char* board, std::optional<long long> gone,
+                std::optional<long long> come);
+
 // The reason a game made with another version's rules is refused.
 std::string version_refusal(const std::string& version);
 

@@ -77,10 +77,9 @@ CREATE INDEX games_queued_play ON games (play) WHERE status = 'queued';
 CREATE INDEX games_of_player ON games (player_id, submitted DESC) WHERE player_id IS NOT NULL;
 
 -- Each player's best verified game on each board, written in the verdict's
--- transaction. A board reads in the index's order: `rank_key` is minus the
--- score on the score board, the ticks to the victory box on the victory
--- board; ties go to the game submitted first. A place is one count over the
--- index up to the game's key.
+-- transaction. A board reads in the index's order (a page one index-only
+-- scan): `rank_key` is minus the score on the score board, the ticks to the
+-- victory box on the victory board; ties go to the game submitted first.
 CREATE TABLE bests (
     board text NOT NULL CHECK (board IN ('score', 'victory')),
     player_id bigint NOT NULL REFERENCES players (id),
@@ -89,8 +88,27 @@ CREATE TABLE bests (
     submitted timestamptz NOT NULL,
     PRIMARY KEY (board, player_id)
 );
-CREATE UNIQUE INDEX bests_in_order ON bests (board, rank_key, submitted, game_id);
+CREATE UNIQUE INDEX bests_in_order ON bests (board, rank_key, submitted, game_id)
+    INCLUDE (player_id);
 CREATE INDEX bests_by_game ON bests (game_id);
+
+-- How many bests hold each rank_key, and each block of 1024 rank_keys
+-- (rank_key >> 10), kept with `bests` in the same transactions: a place is
+-- the blocks before the entry's, the rank_keys before it within its block,
+-- and the ties before it, a few hundred rows at most however long the
+-- board.
+CREATE TABLE board_counts (
+    board text NOT NULL,
+    rank_key bigint NOT NULL,
+    players bigint NOT NULL,
+    PRIMARY KEY (board, rank_key)
+);
+CREATE TABLE board_blocks (
+    board text NOT NULL,
+    block bigint NOT NULL,
+    players bigint NOT NULL,
+    PRIMARY KEY (board, block)
+);
 
 -- The minutes of a verified game from the cannon's unlock on (when the clock
 -- readings begin to steer it): each mark hashes the world at the end of

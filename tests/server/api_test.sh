@@ -292,6 +292,20 @@ for args in "--remove-game 0123456789abcdef" "--remove-player nobody" "--remove-
   [ "$status" = 1 ] && [ "$(wc -l <"$work/err")" = 1 ] || fail "$args: status $status: $(cat "$work/err")"
 done
 
+# places_agree: each game on the boards' first pages has, as its status, the
+# place the board shows it at.
+places_agree() {
+  local board entries
+  for board in score victory; do
+    entries=$(curl -s "$(url "/api/v1/boards/$board?page=${1:-1}")" | jq -r '.entries[] | "\(.place) \(.game)"')
+    while read -r place game; do
+      [ "$(curl -s "$(url "/api/v1/games/$game")" | jq ".places.$board")" = "$place" ] ||
+        fail "the $board board shows $game at place $place, its status says otherwise"
+    done <<<"$entries"
+  done
+}
+places_agree
+
 # --- Pages: a player's page marks the removed game; an answer unchanged
 # since its ETag is 304; a board pages past its first 100 places.
 grep -qF "removed on $(date -u +%F)" <(curl -s "$(url /players/bob)") || fail "bob's page does not mark the removed game"
@@ -310,7 +324,11 @@ sql "INSERT INTO players (name, key_hash) SELECT 'many-' || i, sha256(int8send(i
   INSERT INTO games (id, name, key_hash, player_id, size, status, score, ticks, seconds, submitted, verified)
     SELECT 'many' || i, p.name, p.key_hash, p.id, 4, 'verified', i, 3000, 60, now(), now()
     FROM generate_series(1, 150) i JOIN players p ON p.name = 'many-' || i;
-  INSERT INTO bests SELECT 'score', player_id, id, -score, submitted FROM games WHERE id LIKE 'many%';" >/dev/null
+  INSERT INTO bests SELECT 'score', player_id, id, -score, submitted FROM games WHERE id LIKE 'many%';
+  INSERT INTO board_counts SELECT 'score', -i, 1 FROM generate_series(1, 150) i
+    ON CONFLICT (board, rank_key) DO UPDATE SET players = board_counts.players + 1;
+  INSERT INTO board_blocks SELECT 'score', -1, 150
+    ON CONFLICT (board, block) DO UPDATE SET players = board_blocks.players + 150;" >/dev/null
 first=$(curl -s "$(url /api/v1/boards/score)")
 second=$(curl -s "$(url "/api/v1/boards/score?page=2")")
 [ "$(jq -r .next <<<"$first")" = "/api/v1/boards/score?page=2" ] && [ "$(jq -r .previous <<<"$first")" = null ] ||
@@ -320,6 +338,7 @@ second=$(curl -s "$(url "/api/v1/boards/score?page=2")")
   [ "$(jq -r .previous <<<"$second")" = "/api/v1/boards/score?page=1" ] ||
   fail "the second page does not follow the first: $(jq -c '[.entries[].place] | first, last' <<<"$second")"
 grep -qF 'href="/boards/score?page=2"' <(curl -s "$(url /)") || fail "the front page has no link past its 100 places"
+places_agree 2
 grep -qF 'href="/boards/score">Previous places' <(curl -s "$(url "/boards/score?page=2")") ||
   fail "the board's second page has no link back"
 for page in 0 x 1000001; do
