@@ -299,8 +299,10 @@ places_agree() {
   for board in score victory; do
     entries=$(curl -s "$(url "/api/v1/boards/$board?page=${1:-1}")" | jq -r '.entries[] | "\(.place) \(.game)"')
     while read -r place game; do
-      [ "$(curl -s "$(url "/api/v1/games/$game")" | jq ".places.$board")" = "$place" ] ||
-        fail "the $board board shows $game at place $place, its status says otherwise"
+      [ -n "$game" ] || continue
+      got=$(curl -s "$(url "/api/v1/games/$game")" | jq -c ".places")
+      [ "$(jq ".$board" <<<"$got")" = "$place" ] ||
+        fail "the $board board shows $game at place $place, its status says $got"
     done <<<"$entries"
   done
 }
@@ -322,9 +324,10 @@ done
 # 150 more players' bests, made up by SQL, so that the board has a second page.
 sql "INSERT INTO players (name, key_hash) SELECT 'many-' || i, sha256(int8send(i)) FROM generate_series(1, 150) i;
   INSERT INTO games (id, name, key_hash, player_id, size, status, score, ticks, seconds, submitted, verified)
-    SELECT 'many' || i, p.name, p.key_hash, p.id, 4, 'verified', i, 3000, 60, now(), now()
+    SELECT encode(sha256(convert_to('many' || i, 'UTF8')), 'hex'), p.name, p.key_hash, p.id, 4,
+      'verified', i, 3000, 60, now(), now()
     FROM generate_series(1, 150) i JOIN players p ON p.name = 'many-' || i;
-  INSERT INTO bests SELECT 'score', player_id, id, -score, submitted FROM games WHERE id LIKE 'many%';
+  INSERT INTO bests SELECT 'score', player_id, id, -score, submitted FROM games WHERE name LIKE 'many-%';
   INSERT INTO board_counts SELECT 'score', -i, 1 FROM generate_series(1, 150) i
     ON CONFLICT (board, rank_key) DO UPDATE SET players = board_counts.players + 1;
   INSERT INTO board_blocks SELECT 'score', -1, 150
