@@ -11,10 +11,10 @@ here=$(dirname "$0")
 headless=$1 native_frames=$2 data=$3 module=$4 out=$5
 skip_without_module "$module"
 
-# The bot of seed 9 wins at tick 15855 and plays on.
+# The bot of seed 7 wins at tick 16392 and plays on.
 rm -rf "$out"
 mkdir -p "$out/native" "$out/web"
-"$headless" --data "$data" --bot 9 --ticks 16000 --record "$out/bot.replay" >/dev/null
+"$headless" --data "$data" --bot 7 --ticks 17000 --record "$out/bot.replay" >/dev/null
 "$native_frames" "$data" "$out/bot.replay" "$out/native"
 node "$here/web_frames.js" "$module" "$data" "$out/bot.replay" "$out/web"
 
