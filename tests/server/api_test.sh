@@ -135,7 +135,7 @@ re-headed copy|reheaded.replay|thief|$key_t|409|this game was submitted first by
 changed ending|seven-cut.replay|thief|$key_t|refused|this game was submitted first by alice on $alice_day
 carried on|two-long.replay|thief2|$key_t2|refused|this game was submitted first by frank on $alice_day
 her own copy again|redated.replay|alice|$key_a|verified|$id
-a refused body first|squat.replay|dave|$key_d|refused|not a replay
+a refused body first|squat.replay|dave|$key_t2|refused|not a replay
 then dave's real game|dave.replay|dave|$key_d|verified|
 dated a year ahead|ahead.replay|mallory|$key_t|refused|more than a day after the present
 an old version|old-version.replay|erin|$key_e|refused|the game was made with version 0.9.0; this server runs the rules of version
