@@ -19,7 +19,7 @@ play=(
 )
 server=(
   "${play[@]}"
-  libpqxx-dev libcpp-httplib-dev postgresql python3
+  libpqxx-dev libcpp-httplib-dev libssl-dev postgresql python3
 )
 test=(
   "${server[@]}"
