@@ -36,19 +36,25 @@ constexpr char FALLBACK_NOTE[] = "set_gfx_mode() failed, using another driver.";
 constexpr auto MODE_CHANGE_SETTLE = std::chrono::milliseconds(500);
 
 // The remembered choices, in this order.
-enum Choice { FULLSCREEN, FOCUS_PAUSE, CHOICE_COUNT };
+enum Choice { FULLSCREEN, FOCUS_PAUSE, FILL_INTEGER, CHOICE_COUNT };
 
 store::ChoicesFile& settings_file()
 {
-    static store::ChoicesFile file(
-        "display.conf",
-        "# Rerador display settings: F11 turns fullscreen on and off; focus_pause pauses the "
-        "game when its window loses the focus",
-        "display settings", {"fullscreen", "focus_pause"});
+    static store::ChoicesFile file = [] {
+        store::ChoicesFile f(
+            "display.conf",
+            "# Rerador display settings: F11 turns fullscreen on and off; focus_pause pauses the "
+            "game when its window loses the focus; fill integer keeps "
+            "fullscreen at whole scales",
+            "display settings", {"fullscreen", "focus_pause"});
+        f.add_choice("fill", "sharp", "integer");
+        return f;
+    }();
     return file;
 }
 
-std::vector<bool> choices{false, true};
+const std::vector<bool> DEFAULT_CHOICES{false, true, false};
+std::vector<bool> choices = DEFAULT_CHOICES;
 int asked_scale = 0;
 std::optional<bool> asked_fullscreen;
 
@@ -119,12 +125,13 @@ void dress_window()
 
 // A window that scales the frame takes the desktop's own pixels when it
 // can: the game then puts each frame pixel's colour in once while it scales,
-// instead of the library converting every window pixel. At 1x the library's
-// conversion of an 8-bit window costs less than the game's lookup and copy
-// (bench/run.sh). Bitmaps the game creates stay 8-bit either way.
-bool set_gfx_mode_for_scale(int w, int h, int scale)
+// instead of the library converting every window pixel, and the sharp
+// scaler can mix colours. At 1x the library's conversion of an 8-bit window
+// costs less than the game's lookup and copy (bench/run.sh). Bitmaps the
+// game creates stay 8-bit either way.
+bool set_gfx_mode_for(int w, int h, const FramePlacement& frame)
 {
-    if (scale > MIN_SCALE) {
+    if (frame.w != SCREEN_WIDTH || frame.h != SCREEN_HEIGHT) {
         set_color_depth(DEEP_WINDOW_DEPTH);
         const bool deep = set_gfx_mode(GFX_AUTODETECT_WINDOWED, w, h, 0, 0) == 0;
         set_color_depth(COLOUR_DEPTH);
@@ -135,11 +142,11 @@ bool set_gfx_mode_for_scale(int w, int h, int scale)
     return set_gfx_mode(GFX_AUTODETECT_WINDOWED, w, h, 0, 0) == 0;  // 8-bit
 }
 
-// A window of WxH that will show the frame at SCALE.
-bool set_windowed_mode(int w, int h, int scale)
+// A window of WxH that will show the frame at FRAME.
+bool set_windowed_mode(int w, int h, const FramePlacement& frame)
 {
     focus_ignored_until_ms = now_ms() + MODE_CHANGE_SETTLE.count();
-    const bool ok = set_gfx_mode_for_scale(w, h, scale);
+    const bool ok = set_gfx_mode_for(w, h, frame);
     focus_ignored_until_ms = now_ms() + MODE_CHANGE_SETTLE.count();
     focus_lost = false;
     return ok;
@@ -240,11 +247,12 @@ void show_pointer(bool shown)
 // The window at the scale, the frame filling it.
 bool open_windowed(int scale)
 {
-    if (!set_windowed_mode(SCREEN_WIDTH * scale, SCREEN_HEIGHT * scale, scale)) {
+    const FramePlacement frame = at_scale(scale);
+    if (!set_windowed_mode(frame.w, frame.h, frame)) {
         return false;
     }
     dress_window();
-    set_frame_placement({scale, 0, 0});
+    set_frame_placement(frame);
     return true;
 }
 
@@ -253,14 +261,15 @@ bool enter_fullscreen()
     const Monitor monitor = monitor_of_window();
     // The manager first, then a picture of the monitor's size: a window that
     // is already fullscreen keeps that state when the library resizes it.
-    const FramePlacement placement = fullscreen_placement(monitor);
+    const FramePlacement frame =
+        fullscreen_placement(monitor, choices[FILL_INTEGER] ? Fill::integer : Fill::sharp);
     ask_window_manager(true);
-    if (!set_windowed_mode(monitor.w, monitor.h, placement.scale)) {
+    if (!set_windowed_mode(monitor.w, monitor.h, frame)) {
         ask_window_manager(false);
         return false;
     }
     dress_window();
-    set_frame_placement(placement);
+    set_frame_placement(frame);
     show_pointer(false);
     return true;
 }
@@ -298,7 +307,7 @@ void ask_display(int scale, std::optional<bool> wanted)
 
 bool open_game_window()
 {
-    choices = {false, true};
+    choices = DEFAULT_CHOICES;
     settings_file().load(choices);
     windowed_scale_now = asked_scale != 0 ? asked_scale : windowed_scale(monitor_for_new_window());
     if (!open_windowed(windowed_scale_now)) {
@@ -311,7 +320,7 @@ bool open_game_window()
             return false;
         }
         dress_window();
-        set_frame_placement({MIN_SCALE, 0, 0});
+        set_frame_placement(at_scale(MIN_SCALE));
         return true;  // not a window of ours to make fullscreen
     }
     window_open = _xwin.display != nullptr && _xwin.wm_window != None;

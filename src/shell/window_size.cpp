@@ -26,12 +26,25 @@ int windowed_scale(const Monitor& monitor)
     return n;
 }
 
-FramePlacement fullscreen_placement(const Monitor& monitor)
+FramePlacement fullscreen_placement(const Monitor& monitor, Fill fill)
 {
-    const int n =
-        std::max(MIN_SCALE, std::min(monitor.w / SCREEN_WIDTH, monitor.h / SCREEN_HEIGHT));
-    return {n, std::max(0, (monitor.w - SCREEN_WIDTH * n) / 2),
-            std::max(0, (monitor.h - SCREEN_HEIGHT * n) / 2)};
+    FramePlacement p = at_scale(
+        std::max(MIN_SCALE, std::min(monitor.w / SCREEN_WIDTH, monitor.h / SCREEN_HEIGHT)));
+    if (fill == Fill::sharp && monitor.w >= SCREEN_WIDTH && monitor.h >= SCREEN_HEIGHT) {
+        // The side that runs out first sets the size; the other follows the
+        // frame's shape, rounded down.
+        if (static_cast<long>(monitor.w) * SCREEN_HEIGHT >=
+            static_cast<long>(monitor.h) * SCREEN_WIDTH) {
+            p.h = monitor.h;
+            p.w = monitor.h * SCREEN_WIDTH / SCREEN_HEIGHT;
+        } else {
+            p.w = monitor.w;
+            p.h = monitor.w * SCREEN_HEIGHT / SCREEN_WIDTH;
+        }
+    }
+    p.x = std::max(0, (monitor.w - p.w) / 2);
+    p.y = std::max(0, (monitor.h - p.h) / 2);
+    return p;
 }
 
 }  // namespace rerador

@@ -1,5 +1,6 @@
 // How large the window shows the frame: the scale chosen for the monitor the
-// window opens on, and the frame's place on a whole monitor in fullscreen.
+// window opens on, and the frame's size and place on a whole monitor in
+// fullscreen.
 // Plain arithmetic, so that it is tested without a display.
 #pragma once
 
@@ -30,7 +31,14 @@ Monitor monitor_at(const std::vector<Monitor>& monitors, int x, int y, int deskt
                    int desktop_h);
 // The largest scale whose window fits MONITOR with room left for the desktop.
 int windowed_scale(const Monitor& monitor);
-// The frame on the whole of MONITOR: the largest scale that fits, centred.
-FramePlacement fullscreen_placement(const Monitor& monitor);
+
+// How fullscreen fills a monitor: the frame as large as it fits with its
+// shape kept, between whole scales as need be (display.conf's "fill sharp",
+// the default), or at the largest whole scale ("fill integer").
+enum class Fill { sharp, integer };
+// The frame on the whole of MONITOR as FILL says, centred, never below its
+// own size: bars on two sides at most when it fills, on all four at a whole
+// scale.
+FramePlacement fullscreen_placement(const Monitor& monitor, Fill fill);
 
 }  // namespace rerador

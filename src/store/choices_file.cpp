@@ -12,11 +12,6 @@ namespace {
 
 constexpr std::size_t MAX_FILE_BYTES = 4096;  // far beyond what such a file ever holds
 
-const char* on_off(bool on)
-{
-    return on ? "on" : "off";
-}
-
 }  // namespace
 
 ChoicesFile::ChoicesFile(std::string file_name, std::string header, std::string what,
@@ -24,8 +19,19 @@ ChoicesFile::ChoicesFile(std::string file_name, std::string header, std::string 
     : file_name_(std::move(file_name)),
       header_(std::move(header)),
       what_(std::move(what)),
-      names_(std::move(names))
+      names_(std::move(names)),
+      off_words_(names_.size(), "off"),
+      on_words_(names_.size(), "on"),
+      may_be_missing_(names_.size(), false)
 {
+}
+
+void ChoicesFile::add_choice(std::string name, std::string off, std::string on)
+{
+    names_.push_back(std::move(name));
+    off_words_.push_back(std::move(off));
+    on_words_.push_back(std::move(on));
+    may_be_missing_.push_back(true);
 }
 
 std::string ChoicesFile::path() const
@@ -38,14 +44,16 @@ std::string ChoicesFile::format(const std::vector<bool>& values) const
 {
     std::string text = header_ + "\n";
     for (std::size_t i = 0; i < names_.size(); ++i) {
-        text += names_[i] + " " + on_off(i < values.size() && values[i]) + "\n";
+        text += names_[i] + " " + (i < values.size() && values[i] ? on_words_[i] : off_words_[i]) +
+                "\n";
     }
     return text;
 }
 
 bool ChoicesFile::parse(const std::string& text, std::vector<bool>& values) const
 {
-    std::vector<bool> read(names_.size(), false);
+    std::vector<bool> read(values);
+    read.resize(names_.size(), false);
     std::vector<bool> seen(names_.size(), false);
     std::istringstream lines(text);
     std::string line;
@@ -55,21 +63,21 @@ bool ChoicesFile::parse(const std::string& text, std::vector<bool>& values) cons
         }
         std::istringstream words(line);
         std::string name, value, extra;
-        if (!(words >> name >> value) || (words >> extra) || (value != "on" && value != "off")) {
+        if (!(words >> name >> value) || (words >> extra)) {
             return false;
         }
         std::size_t i = 0;
         while (i < names_.size() && names_[i] != name) {
             ++i;
         }
-        if (i == names_.size() || seen[i]) {
+        if (i == names_.size() || seen[i] || (value != on_words_[i] && value != off_words_[i])) {
             return false;
         }
         seen[i] = true;
-        read[i] = value == "on";
+        read[i] = value == on_words_[i];
     }
-    for (bool s : seen) {
-        if (!s) {
+    for (std::size_t i = 0; i < names_.size(); ++i) {
+        if (!seen[i] && !may_be_missing_[i]) {
             return false;
         }
     }

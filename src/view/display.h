@@ -11,6 +11,7 @@
 
 #include "input/bindings.h"
 #include "world/modal_screens.h"
+#include "world/tuning.h"
 
 struct BITMAP;
 
@@ -25,14 +26,28 @@ void present_frame();
 // them too.
 void release_frame_cache();
 
-// Where the window shows the frame: each frame pixel an NxN block, the
-// frame's top-left corner at (x, y) in the window (black bars around it when
-// the window is larger).
+// Where the window shows the frame: at a size of W x H window pixels, its
+// top-left corner at (x, y) in the window (black bars around it when the
+// window is larger). At a whole scale N (W = 800 N, H = 600 N) each frame
+// pixel is an NxN block; between whole scales the frame goes through the
+// sharp scaler (present.cpp), which keeps each frame pixel's edges crisp.
 struct FramePlacement {
-    int scale = 1;  // [1, 4]
-    int x = 0;      // px in the window
+    int w = SCREEN_WIDTH;  // px, at least the frame's own size
+    int h = SCREEN_HEIGHT;
+    int x = 0;  // px in the window
     int y = 0;
 };
+// The frame at the whole scale N, its corner at (x, y).
+constexpr FramePlacement at_scale(int n, int x = 0, int y = 0)
+{
+    return {SCREEN_WIDTH * n, SCREEN_HEIGHT * n, x, y};
+}
+// N when WHERE shows the frame at the whole scale N, else 0.
+constexpr int whole_scale(const FramePlacement& where)
+{
+    const int n = where.w / SCREEN_WIDTH;
+    return where.w == SCREEN_WIDTH * n && where.h == SCREEN_HEIGHT * n ? n : 0;
+}
 // The depth, in bits per pixel, of a window as deep as today's desktops
 // (24-bit colour): the shell opens a scaling window at it when it can, and
 // the present step then puts in the palette's colours itself.

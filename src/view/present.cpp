@@ -1,13 +1,15 @@
-// Presenting the composed frame: the window shows the 800x600 frame at an
-// integer scale, each frame pixel an NxN block, and only what changed since
-// the last frame shown is copied: for each run of changed rows, the columns
-// from its first change to its last.
+// Presenting the composed frame: the window shows the 800x600 frame at its
+// placement, each frame pixel an NxN block at a whole scale N and through the
+// sharp scaler between whole scales, and only what changed since the last
+// frame shown is copied: for each run of changed rows, the window pixels that
+// show the columns from its first change to its last.
 #include <allegro.h>
 
 #include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 #include "clocks.h"
 #include "display.h"
@@ -22,10 +24,11 @@ namespace {
 // The frame as the window shows it now, in the frame's own 8-bit pixels. The
 // box and end screens draw on it, and each new frame is compared with it.
 BITMAP* shown = nullptr;
-// The shown frame's pixels as the window takes them: scaled, and in the
-// window's colours when the window is deeper than the frame. None when the
-// frame goes to the window as it is (8-bit at 1x), or when there is no room
-// for it (the frame then goes unscaled, in the library's conversion).
+// The shown frame's pixels as the window takes them: scaled to the
+// placement's size, and in the window's colours when the window is deeper
+// than the frame. None when the frame goes to the window as it is (8-bit at
+// 1x), or when there is no room for it (the frame then goes unscaled, in the
+// library's conversion).
 BITMAP* scaled = nullptr;
 FramePlacement placement;
 // The window's content is not the shown frame (a new window, a new scale, a
@@ -42,6 +45,100 @@ bool colours_made = false;
 struct Span {
     int x0, y0, x1, y1;  // frame pixels [x0, x1) x [y0, y1)
 };
+
+// The sharp scaler, for one axis of the frame (its columns or its rows) shown
+// over a number of window pixels between two whole scales. It is the frame
+// enlarged to the next whole scale N by repeating each pixel N times, then
+// brought down to the window's size by mixing, for each window pixel, the
+// two enlarged pixels nearest its centre in the shares of their distances.
+// Both are copies of one frame pixel except across an edge between two, so
+// a window pixel shows one frame pixel's colour unless its centre lies
+// within half an enlarged pixel of an edge: at most one mixed pixel per edge
+// (the window has fewer pixels than the enlarged frame), every edge as sharp
+// as the window allows, and every frame pixel as wide as the others. Plain
+// nearest-neighbour would give frame pixels one or two window pixels at
+// random; a smooth filter over the whole frame would blur them all.
+struct Axis {
+    std::vector<int> from;  // per window pixel: the frame pixel it shows
+    // per window pixel: the share of the next frame pixel mixed in, in
+    // 256ths; 0 for most
+    std::vector<unsigned> towards;
+    // per frame pixel x, and one past the last: the first window pixel that
+    // reads x or a later one, and the first that reads nothing before x
+    std::vector<int> first_reading;
+    std::vector<int> first_from;
+};
+constexpr unsigned WHOLE_SHARE = 256;
+
+Axis map_axis(int frame, int window)
+{
+    const std::int64_t n = (window + frame - 1) / frame;  // the next whole scale
+    Axis a;
+    a.from.resize(static_cast<std::size_t>(window));
+    a.towards.resize(static_cast<std::size_t>(window));
+    for (int i = 0; i < window; ++i) {
+        // The window pixel's centre in the enlarged frame, measured from the
+        // first enlarged pixel's centre: `ahead` over `unit` enlarged pixels.
+        const std::int64_t unit = 2 * static_cast<std::int64_t>(window);
+        const std::int64_t ahead = (2 * i + 1) * n * frame - window;
+        const std::int64_t k = ahead / unit;  // the enlarged pixel at or before it
+        int x = static_cast<int>(k / n);
+        unsigned share = 0;
+        // Mixed only where the next enlarged pixel is the next frame pixel's.
+        if ((k + 1) % n == 0 && x + 1 < frame) {
+            share = static_cast<unsigned>(((ahead % unit) * 2 * WHOLE_SHARE + unit) / (2 * unit));
+            if (share == WHOLE_SHARE) {
+                ++x;
+                share = 0;
+            }
+        }
+        a.from[static_cast<std::size_t>(i)] = x;
+        a.towards[static_cast<std::size_t>(i)] = share;
+    }
+    a.first_reading.resize(static_cast<std::size_t>(frame) + 1);
+    a.first_from.resize(static_cast<std::size_t>(frame) + 1);
+    int reading = 0, from = 0;
+    for (int x = 0; x <= frame; ++x) {
+        auto last_read = [&a](int i) {
+            return a.from[static_cast<std::size_t>(i)] +
+                   (a.towards[static_cast<std::size_t>(i)] != 0);
+        };
+        while (reading < window && last_read(reading) < x) {
+            ++reading;
+        }
+        while (from < window && a.from[static_cast<std::size_t>(from)] < x) {
+            ++from;
+        }
+        a.first_reading[static_cast<std::size_t>(x)] = reading;
+        a.first_from[static_cast<std::size_t>(x)] = from;
+    }
+    return a;
+}
+
+// The placement's axes, between whole scales.
+Axis across, down;
+// Room for two frame rows scaled across (RowsAcross).
+std::vector<std::uint32_t> rows_across[2];
+
+// Each byte of two window pixels mixed, rounded: Q's share in 256ths. The
+// result lies between the two in every colour.
+std::uint32_t mix_colours(std::uint32_t p, std::uint32_t q, unsigned share)
+{
+    constexpr std::uint32_t EVEN_BYTES = 0x00FF00FF;
+    constexpr std::uint32_t HALF = 0x00800080;  // half of 256 in each even byte's 16 bits
+    const std::uint32_t keep = WHOLE_SHARE - share;
+    const std::uint32_t even =
+        (((p & EVEN_BYTES) * keep + (q & EVEN_BYTES) * share + HALF) >> 8) & EVEN_BYTES;
+    const std::uint32_t odd =
+        (((p >> 8) & EVEN_BYTES) * keep + ((q >> 8) & EVEN_BYTES) * share + HALF) & ~EVEN_BYTES;
+    return even | odd;
+}
+
+// Palette indices cannot be mixed: an 8-bit window shows the nearer of the two.
+std::uint32_t nearer_index(std::uint32_t p, std::uint32_t q, unsigned share)
+{
+    return share < WHOLE_SHARE / 2 ? p : q;
+}
 
 void destroy(BITMAP*& b)
 {
@@ -86,18 +183,27 @@ bool ready()
         whole_due = true;
     }
     const int depth = bitmap_color_depth(screen);
-    const int n = placement.scale;
-    const bool wanted = depth == DEEP_WINDOW_DEPTH || (depth == COLOUR_DEPTH && n > 1);
+    const bool as_it_is = placement.w == SCREEN_WIDTH && placement.h == SCREEN_HEIGHT;
+    const bool wanted = depth == DEEP_WINDOW_DEPTH || (depth == COLOUR_DEPTH && !as_it_is);
     if (!wanted) {
         destroy(scaled);
-    } else if (scaled == nullptr || scaled->w != SCREEN_WIDTH * n ||
+    } else if (scaled == nullptr || scaled->w != placement.w || scaled->h != placement.h ||
                bitmap_color_depth(scaled) != depth) {
         destroy(scaled);
-        scaled = create_bitmap_ex(depth, SCREEN_WIDTH * n, SCREEN_HEIGHT * n);
+        scaled = create_bitmap_ex(depth, placement.w, placement.h);
         whole_due = true;
     }
     if (scaled != nullptr && depth == DEEP_WINDOW_DEPTH) {
         refresh_colours();
+    }
+    if (scaled != nullptr && whole_scale(placement) == 0 &&
+        (across.from.size() != static_cast<std::size_t>(placement.w) ||
+         down.from.size() != static_cast<std::size_t>(placement.h))) {
+        across = map_axis(SCREEN_WIDTH, placement.w);
+        down = map_axis(SCREEN_HEIGHT, placement.h);
+        for (std::vector<std::uint32_t>& row : rows_across) {
+            row.assign(static_cast<std::size_t>(placement.w), 0);
+        }
     }
     return true;
 }
@@ -141,15 +247,10 @@ void scale_run(const unsigned char* from, Pixel* to, int count, int n, Colour co
     }
 }
 
-// A span of the shown frame into the window at the placement.
-void copy_span(const Span& s)
+// A span of the shown frame at the whole scale N into `scaled`.
+void scale_span_whole(const Span& s, int n)
 {
-    const int n = placement.scale;
     const int w = s.x1 - s.x0;
-    if (scaled == nullptr) {
-        blit(shown, screen, s.x0, s.y0, placement.x + s.x0, placement.y + s.y0, w, s.y1 - s.y0);
-        return;
-    }
     const bool deep = bitmap_color_depth(scaled) == DEEP_WINDOW_DEPTH;
     const std::size_t pixel_bytes = deep ? sizeof(std::uint32_t) : 1;
     const std::size_t bytes = static_cast<std::size_t>(w * n) * pixel_bytes;
@@ -167,8 +268,129 @@ void copy_span(const Span& s)
             std::memcpy(scaled->line[y * n + k] + offset, to, bytes);
         }
     }
-    blit(scaled, screen, s.x0 * n, s.y0 * n, placement.x + s.x0 * n, placement.y + s.y0 * n, w * n,
-         (s.y1 - s.y0) * n);
+}
+
+// Window pixels [x0, x1) x [y0, y1) of the frame's part of the window.
+struct Area {
+    int x0, y0, x1, y1;
+};
+
+// Frame rows scaled across, in the window's colours (or indices), for the
+// window rows that show them: the last two asked for, as a span's window
+// rows ask for frame rows in order.
+class RowsAcross {
+public:
+    RowsAcross(int x0, int x1) : x0_(x0), x1_(x1) {}
+    template <typename Colour, typename Mix>
+    const std::uint32_t* row(int y, Colour colour, Mix mix)
+    {
+        for (int k = 0; k < 2; ++k) {
+            if (of_[k] == y) {
+                return rows_across[k].data();
+            }
+        }
+        const int k = of_[0] < of_[1] ? 0 : 1;  // the older: rows come in order
+        of_[k] = y;
+        const unsigned char* from = shown->line[y];
+        std::uint32_t* to = rows_across[k].data();
+        for (int i = x0_; i < x1_; ++i) {
+            const int x = across.from[static_cast<std::size_t>(i)];
+            const unsigned share = across.towards[static_cast<std::size_t>(i)];
+            to[i] = share == 0 ? colour(from[x]) : mix(colour(from[x]), colour(from[x + 1]), share);
+        }
+        return to;
+    }
+
+private:
+    int x0_, x1_;
+    int of_[2] = {-1, -1};  // the frame row in each of rows_across
+};
+
+// Two rows of window pixels mixed as mix_colours mixes two pixels, LOWER's
+// share the same along the rows: sixteen bytes at a time, in the
+// processor's vector unit (the compiler's vector types), most of the
+// scaler's work being these rows.
+void mix_rows(const std::uint32_t* upper, const std::uint32_t* lower, std::uint32_t* to, int count,
+              unsigned share)
+{
+    using Bytes = std::uint8_t __attribute__((vector_size(16)));
+    using Wide = std::uint16_t __attribute__((vector_size(32)));
+    constexpr int PIXELS = sizeof(Bytes) / sizeof(std::uint32_t);
+    const auto keep = static_cast<std::uint16_t>(WHOLE_SHARE - share);
+    const auto give = static_cast<std::uint16_t>(share);
+    constexpr std::uint16_t HALF = WHOLE_SHARE / 2;
+    int i = 0;
+    for (; i + PIXELS <= count; i += PIXELS) {
+        Bytes u, l;
+        std::memcpy(&u, upper + i, sizeof u);
+        std::memcpy(&l, lower + i, sizeof l);
+        const Wide mixed = (__builtin_convertvector(u, Wide) * keep +
+                            __builtin_convertvector(l, Wide) * give + HALF) >>
+                           8;
+        const Bytes out = __builtin_convertvector(mixed, Bytes);
+        std::memcpy(to + i, &out, sizeof out);
+    }
+    for (; i < count; ++i) {
+        to[i] = mix_colours(upper[i], lower[i], share);
+    }
+}
+
+// The window pixels of AREA, from the shown frame through the sharp scaler.
+template <typename Pixel, typename Colour, typename Mix>
+void scale_area_sharp(const Area& a, Colour colour, Mix mix)
+{
+    constexpr bool DEEP = sizeof(Pixel) == sizeof(std::uint32_t);
+    const auto width = static_cast<std::size_t>(a.x1 - a.x0);
+    RowsAcross rows(a.x0, a.x1);
+    for (int j = a.y0; j < a.y1; ++j) {
+        const int y = down.from[static_cast<std::size_t>(j)];
+        const unsigned share = down.towards[static_cast<std::size_t>(j)];
+        Pixel* to = reinterpret_cast<Pixel*>(scaled->line[j]) + a.x0;
+        if (DEEP && share != 0) {
+            const std::uint32_t* upper = rows.row(y, colour, mix) + a.x0;
+            const std::uint32_t* lower = rows.row(y + 1, colour, mix) + a.x0;
+            mix_rows(upper, lower, reinterpret_cast<std::uint32_t*>(to), a.x1 - a.x0, share);
+            continue;
+        }
+        // One row as it is: the upper, or in an 8-bit window the nearer.
+        const int shown_y = DEEP || share < WHOLE_SHARE / 2 ? y : y + 1;
+        const std::uint32_t* from = rows.row(shown_y, colour, mix) + a.x0;
+        if constexpr (DEEP) {
+            std::memcpy(to, from, width * sizeof(Pixel));
+        } else {
+            std::copy(from, from + width, to);
+        }
+    }
+}
+
+// A span of the shown frame into the window at the placement.
+void copy_span(const Span& s)
+{
+    if (scaled == nullptr) {
+        blit(shown, screen, s.x0, s.y0, placement.x + s.x0, placement.y + s.y0, s.x1 - s.x0,
+             s.y1 - s.y0);
+        return;
+    }
+    Area a{};
+    if (const int n = whole_scale(placement); n > 0) {
+        scale_span_whole(s, n);
+        a = {s.x0 * n, s.y0 * n, s.x1 * n, s.y1 * n};
+    } else {
+        // The window pixels that read any frame pixel of the span.
+        a = {across.first_reading[static_cast<std::size_t>(s.x0)],
+             down.first_reading[static_cast<std::size_t>(s.y0)],
+             across.first_from[static_cast<std::size_t>(s.x1)],
+             down.first_from[static_cast<std::size_t>(s.y1)]};
+        if (bitmap_color_depth(scaled) == DEEP_WINDOW_DEPTH) {
+            scale_area_sharp<std::uint32_t>(
+                a, [](unsigned char i) { return window_colour[i]; }, mix_colours);
+        } else {
+            scale_area_sharp<unsigned char>(
+                a, [](unsigned char i) { return std::uint32_t{i}; }, nearer_index);
+        }
+    }
+    blit(scaled, screen, a.x0, a.y0, placement.x + a.x0, placement.y + a.y0, a.x1 - a.x0,
+         a.y1 - a.y0);
 }
 
 void count_copy(const Span& s)
@@ -187,8 +409,7 @@ void copy_and_count(const Span& s)
 void copy_whole()
 {
     // Bars around the frame, when it does not fill the window.
-    if (placement.x > 0 || placement.y > 0 || SCREEN_WIDTH * placement.scale < screen->w ||
-        SCREEN_HEIGHT * placement.scale < screen->h) {
+    if (placement.x > 0 || placement.y > 0 || placement.w < screen->w || placement.h < screen->h) {
         clear_bitmap(screen);
     }
     copy_and_count({0, 0, SCREEN_WIDTH, SCREEN_HEIGHT});

@@ -112,3 +112,31 @@ TEST_F(ChoicesFileTest, ASaveThatKeepsFailingSaysSoOncePerGame)
         EXPECT_FALSE(fs::exists(file_.path())) << failure.name;
     }
 }
+
+TEST(ChoicesFileWords, AnAddedChoiceTakesItsOwnWordsAndMayBeLeftOut)
+{
+    ChoicesFile file{"choices.conf", "# test choices", "test choices", {"first", "second"}};
+    file.add_choice("fill", "sharp", "integer");
+    struct Case {
+        const char* text;
+        bool ok;
+        std::vector<bool> values;  // from {true, true, true} given
+    } const table[] = {
+        {"first off\nsecond on\n", true, {false, true, true}},  // left out: as given
+        {"first off\nsecond on\nfill sharp\n", true, {false, true, false}},
+        {"fill integer\nsecond off\nfirst on\n", true, {true, false, true}},
+        {"first off\nsecond on\nfill on\n", false, {true, true, true}},  // not its word
+        {"first off\nsecond on\nfill sharp\nfill integer\n", false, {true, true, true}},
+        {"first off\nfill integer\n", false, {true, true, true}},  // an on/off choice left out
+        {"first off\nsecond sharp\nfill integer\n", false, {true, true, true}},
+    };
+    for (const Case& c : table) {
+        std::vector<bool> values{true, true, true};
+        EXPECT_EQ(file.parse(c.text, values), c.ok) << c.text;
+        EXPECT_EQ(values, c.values) << c.text;
+    }
+    EXPECT_EQ(file.format({true, false, true}),
+              "# test choices\nfirst on\nsecond off\nfill integer\n");
+    EXPECT_EQ(file.format({true, false, false}),
+              "# test choices\nfirst on\nsecond off\nfill sharp\n");
+}

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 using namespace rerador;
 
 TEST(WindowSize, TheLargestScaleThatLeavesTheDesktopItsRoom)
@@ -38,22 +40,44 @@ TEST(WindowSize, TheLargestScaleThatLeavesTheDesktopItsRoom)
     }
 }
 
-TEST(WindowSize, FullscreenCentresTheLargestScaleThatFits)
+TEST(WindowSize, FullscreenFillsTheMonitorKeepingTheFramesShape)
 {
     struct Case {
         Monitor monitor;
-        FramePlacement placement;
+        Fill fill;
+        FramePlacement placement;  // w, h, x, y
     } const table[] = {
-        {{0, 0, 800, 600}, {1, 0, 0}},          {{0, 0, 1366, 768}, {1, 283, 84}},
-        {{0, 0, 1920, 1080}, {1, 560, 240}},    {{0, 0, 1920, 1440}, {2, 160, 120}},
-        {{1920, 0, 2560, 1440}, {2, 480, 120}},  // in the window: not offset by the monitor
-        {{0, 0, 3840, 2160}, {3, 720, 180}},    {{0, 0, 7680, 4320}, {7, 1040, 60}},
-        {{0, 0, 640, 480}, {1, 0, 0}},  // too small: the frame from its corner
+        // Filled: the height (or the width) whole, bars on two sides only.
+        {{0, 0, 1920, 1080}, Fill::sharp, {1440, 1080, 240, 0}},
+        {{0, 0, 1366, 768}, Fill::sharp, {1024, 768, 171, 0}},
+        {{0, 0, 1680, 1050}, Fill::sharp, {1400, 1050, 140, 0}},
+        {{0, 0, 1280, 1024}, Fill::sharp, {1280, 960, 0, 32}},  // narrower than the frame's shape
+        {{0, 0, 1920, 1440}, Fill::sharp, {1920, 1440, 0, 0}},
+        {{0, 0, 3840, 2160}, Fill::sharp, {2880, 2160, 480, 0}},
+        {{1920, 0, 2560, 1440},
+         Fill::sharp,
+         {1920, 1440, 320, 0}},  // in the window: not offset by the monitor
+        {{0, 0, 1600, 1200}, Fill::sharp, {1600, 1200, 0, 0}},  // a whole scale anyway
+        {{0, 0, 800, 600}, Fill::sharp, {800, 600, 0, 0}},
+        {{0, 0, 640, 480}, Fill::sharp, {800, 600, 0, 0}},  // too small: the frame from its corner
+        {{0, 0, 1024, 500}, Fill::sharp, {800, 600, 112, 0}},
+        // Whole scales only: bars on every side where the scale falls short.
+        {{0, 0, 800, 600}, Fill::integer, {800, 600, 0, 0}},
+        {{0, 0, 1366, 768}, Fill::integer, {800, 600, 283, 84}},
+        {{0, 0, 1920, 1080}, Fill::integer, {800, 600, 560, 240}},
+        {{0, 0, 1920, 1440}, Fill::integer, {1600, 1200, 160, 120}},
+        {{1920, 0, 2560, 1440}, Fill::integer, {1600, 1200, 480, 120}},
+        {{0, 0, 3840, 2160}, Fill::integer, {2400, 1800, 720, 180}},
+        {{0, 0, 7680, 4320}, Fill::integer, {5600, 4200, 1040, 60}},
+        {{0, 0, 640, 480}, Fill::integer, {800, 600, 0, 0}},
     };
     for (const Case& c : table) {
-        const FramePlacement p = fullscreen_placement(c.monitor);
-        EXPECT_EQ(p.scale, c.placement.scale) << c.monitor.w << "x" << c.monitor.h;
-        EXPECT_EQ(p.x, c.placement.x) << c.monitor.w << "x" << c.monitor.h;
-        EXPECT_EQ(p.y, c.placement.y) << c.monitor.w << "x" << c.monitor.h;
+        const FramePlacement p = fullscreen_placement(c.monitor, c.fill);
+        const std::string name = std::to_string(c.monitor.w) + "x" + std::to_string(c.monitor.h) +
+                                 (c.fill == Fill::sharp ? " sharp" : " integer");
+        EXPECT_EQ(p.w, c.placement.w) << name;
+        EXPECT_EQ(p.h, c.placement.h) << name;
+        EXPECT_EQ(p.x, c.placement.x) << name;
+        EXPECT_EQ(p.y, c.placement.y) << name;
     }
 }
