@@ -12,6 +12,7 @@
 #include <condition_variable>
 #include <cstdio>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 #include "end_signals.h"
@@ -62,6 +63,18 @@ bool window_open = false;  // opened here: F11 and the focus are acted on
 bool fullscreen = false;
 int windowed_scale_now = MIN_SCALE;
 bool fullscreen_key_was_down = false;
+
+// Where the window's picture lay on the desktop (the top-left corner of the
+// library's outer window, in the root window's pixels) before fullscreen.
+struct Place {
+    int x = 0;
+    int y = 0;
+};
+Place windowed_place;
+// How long the window manager may take to put a window back where it was
+// asked, after it was mapped again.
+constexpr auto PLACE_SETTLE = std::chrono::milliseconds(1000);
+constexpr auto PLACE_LOOK_EVERY = std::chrono::milliseconds(20);
 
 std::atomic<bool> focus_lost{false};
 std::atomic<std::int64_t> focus_ignored_until_ms{0};
@@ -131,6 +144,12 @@ void dress_window()
 // game creates stay 8-bit either way.
 bool set_gfx_mode_for(int w, int h, const FramePlacement& frame)
 {
+    // A deep mode sets the library's layout of 32-bit pixels to the
+    // desktop's and leaves it so; an 8-bit window made after it converts its
+    // colours by that layout and shows red and blue swapped. So an 8-bit
+    // window is made with the layout the library starts with, as the first is.
+    static const int start_layout[] = {_rgb_r_shift_32, _rgb_g_shift_32, _rgb_b_shift_32,
+                                       _rgb_a_shift_32};
     if (frame.w != SCREEN_WIDTH || frame.h != SCREEN_HEIGHT) {
         set_color_depth(DEEP_WINDOW_DEPTH);
         const bool deep = set_gfx_mode(GFX_AUTODETECT_WINDOWED, w, h, 0, 0) == 0;
@@ -139,6 +158,10 @@ bool set_gfx_mode_for(int w, int h, const FramePlacement& frame)
             return true;
         }
     }
+    _rgb_r_shift_32 = start_layout[0];
+    _rgb_g_shift_32 = start_layout[1];
+    _rgb_b_shift_32 = start_layout[2];
+    _rgb_a_shift_32 = start_layout[3];
     return set_gfx_mode(GFX_AUTODETECT_WINDOWED, w, h, 0, 0) == 0;  // 8-bit
 }
 
@@ -256,6 +279,47 @@ bool open_windowed(int scale)
     return true;
 }
 
+Place place_of_window()
+{
+    Place p;
+    XLOCK();
+    Window child;
+    XTranslateCoordinates(_xwin.display, _xwin.wm_window, DefaultRootWindow(_xwin.display), 0, 0,
+                          &p.x, &p.y, &child);
+    XUNLOCK();
+    return p;
+}
+
+void ask_to_move(const Place& p)
+{
+    XLOCK();
+    XMoveWindow(_xwin.display, _xwin.wm_window, p.x, p.y);
+    XFlush(_xwin.display);
+    XUNLOCK();
+}
+
+// The window back at PLACE. A new graphics mode maps the window again, and
+// the manager places it as it places a new window; each manager also reads
+// a position asked of it in its own way (where the window goes, or where
+// its frame goes, borders and title bar included). So the window is asked
+// to go there, and asked again by the difference while it lies elsewhere,
+// until it stays there or the manager had time enough.
+void put_window_back(const Place& place)
+{
+    const auto until = std::chrono::steady_clock::now() + PLACE_SETTLE;
+    Place asked = place;
+    ask_to_move(asked);
+    while (std::chrono::steady_clock::now() < until) {
+        std::this_thread::sleep_for(PLACE_LOOK_EVERY);
+        const Place now = place_of_window();
+        if (now.x == place.x && now.y == place.y) {
+            return;
+        }
+        asked = {asked.x + place.x - now.x, asked.y + place.y - now.y};
+        ask_to_move(asked);
+    }
+}
+
 bool enter_fullscreen()
 {
     const Monitor monitor = monitor_of_window();
@@ -274,12 +338,17 @@ bool enter_fullscreen()
     return true;
 }
 
-// Back at the scale it left; false when the window could not be made again.
+// Back at the scale and the place it left; false when the window could not
+// be made again.
 bool leave_fullscreen()
 {
     ask_window_manager(false);
     show_pointer(true);
-    return open_windowed(windowed_scale_now);
+    if (!open_windowed(windowed_scale_now)) {
+        return false;
+    }
+    put_window_back(windowed_place);
+    return true;
 }
 
 // The window is changed while the clocks stand: no ticks pile up meanwhile.
@@ -329,6 +398,7 @@ bool open_game_window()
     fullscreen_key_was_down = false;
     focus_lost = false;
     if (window_open && asked_fullscreen.value_or(choices[FULLSCREEN])) {
+        windowed_place = place_of_window();
         fullscreen = enter_fullscreen();
         if (!fullscreen && !open_windowed(windowed_scale_now)) {
             return false;
@@ -399,8 +469,16 @@ void toggle_fullscreen()
             fullscreen = false;
             return leave_fullscreen();
         }
+        windowed_place = place_of_window();
         fullscreen = enter_fullscreen();
-        return fullscreen || open_windowed(windowed_scale_now);
+        if (fullscreen) {
+            return true;
+        }
+        if (!open_windowed(windowed_scale_now)) {
+            return false;
+        }
+        put_window_back(windowed_place);
+        return true;
     });
     if (!ok) {
         // No window to show the game in: it ends as if closed.

@@ -21,8 +21,9 @@ void forget_game_window();
 // True once for each press of the fullscreen key (F11).
 bool fullscreen_key_pressed();
 // Into fullscreen on the window's monitor (the frame as large as it fits, or
-// at a whole scale with "fill integer") or back to the window it left, the
-// frame shown again at once; the choice is remembered.
+// at a whole scale with "fill integer") or back to the window it left, at
+// its scale and its place on the desktop, the frame shown again at once; the
+// choice is remembered.
 void toggle_fullscreen();
 bool is_fullscreen();
 
