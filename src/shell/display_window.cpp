@@ -22,6 +22,7 @@
 #include "view/clocks.h"
 #include "view/display.h"
 #include "view/window.h"
+#include "window_sight.h"
 #include "window_size.h"
 #include "world/tuning.h"
 
@@ -45,7 +46,7 @@ store::ChoicesFile& settings_file()
         store::ChoicesFile f(
             "display.conf",
             "# Rerador display settings: F11 turns fullscreen on and off; focus_pause pauses the "
-            "game when its window loses the focus; fill integer keeps "
+            "game when its window loses the focus or goes out of sight; fill integer keeps "
             "fullscreen at whole scales",
             "display settings", {"fullscreen", "focus_pause"});
         f.add_choice("fill", "sharp", "integer");
@@ -172,6 +173,9 @@ bool set_windowed_mode(int w, int h, const FramePlacement& frame)
     const bool ok = set_gfx_mode_for(w, h, frame);
     focus_ignored_until_ms = now_ms() + MODE_CHANGE_SETTLE.count();
     focus_lost = false;
+    if (ok && window_open) {
+        watch_sight(DisplayString(_xwin.display), _xwin.wm_window);
+    }
     return ok;
 }
 
@@ -393,6 +397,9 @@ bool open_game_window()
         return true;  // not a window of ours to make fullscreen
     }
     window_open = _xwin.display != nullptr && _xwin.wm_window != None;
+    if (window_open) {
+        watch_sight(DisplayString(_xwin.display), _xwin.wm_window);
+    }
     retrace_proc = on_retrace;
     fullscreen = false;
     fullscreen_key_was_down = false;
@@ -409,6 +416,7 @@ bool open_game_window()
 
 void forget_game_window()
 {
+    stop_watching_sight();
     retrace_proc = nullptr;
     window_open = false;
     fullscreen = false;
@@ -495,7 +503,13 @@ void toggle_fullscreen()
 
 bool take_focus_lost()
 {
-    return window_open && choices[FOCUS_PAUSE] && focus_lost.exchange(false);
+    if (!window_open) {
+        return false;
+    }
+    // Both read, so that neither is left over for a later tick.
+    const bool out = went_out_of_sight(now_ms() >= focus_ignored_until_ms);
+    const bool lost = focus_lost.exchange(false);
+    return choices[FOCUS_PAUSE] && (lost || out);
 }
 
 void tend_window()

@@ -1,5 +1,6 @@
 // The game's window on the desktop: its scale, fullscreen through the window
-// manager (F11), the display settings file, and the focus it may lose.
+// manager (F11), the display settings file, and the focus it may lose and
+// the sight it may go out of.
 #pragma once
 
 #include <optional>
@@ -27,8 +28,9 @@ bool fullscreen_key_pressed();
 void toggle_fullscreen();
 bool is_fullscreen();
 
-// True once after the window lost the focus during play, when the player
-// wants a pause then (focus_pause); the tick's input then carries focus_lost.
+// True once after the window lost the focus or went out of sight during
+// play, when the player wants a pause then (focus_pause); the tick's input
+// then carries focus_lost.
 bool take_focus_lost();
 
 }  // namespace rerador

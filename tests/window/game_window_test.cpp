@@ -1,7 +1,8 @@
 // The game's own window, opened as the game opens it: at a scale, as deep as
 // the desktop, the frame's colours put in by the game, a frame that waits for
-// the retrace asleep rather than looking at the count every millisecond, and
-// a frame sent to the X server as soon as it is copied.
+// the retrace asleep rather than looking at the count every millisecond, a
+// frame sent to the X server as soon as it is copied, and the player away
+// when the window goes out of sight.
 #include <allegro.h>
 #include <gtest/gtest.h>
 // After allegro.h, which they need, and after the test library, whose names
@@ -11,6 +12,7 @@
 
 #include <chrono>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <thread>
 
@@ -34,6 +36,11 @@ constexpr int WAITS = 20;
 constexpr long MAX_SLEEPS_PER_WAIT = 4;
 // Far longer than the X server takes to draw a frame it was sent.
 constexpr auto SEND_LIMIT = std::chrono::seconds(2);
+// Far longer than the X server takes to tell the game its window was hidden.
+constexpr auto SIGHT_LIMIT = std::chrono::seconds(2);
+// After a new graphics mode the window's comings and goings are the mode's
+// own for half a second; past this they are the player's.
+constexpr auto MODE_SETTLED = std::chrono::milliseconds(700);
 
 long voluntary_switches_of_this_thread()
 {
@@ -76,6 +83,36 @@ unsigned long pixel_seen_by(Display* other, int x, int y)
     const unsigned long pixel = XGetPixel(image, 0, 0);
     XDestroyImage(image);
     return pixel;
+}
+
+// Whether the game takes the player as away (the tick's focus_lost) within
+// SIGHT_LIMIT.
+bool away_within_limit()
+{
+    const auto until = std::chrono::steady_clock::now() + SIGHT_LIMIT;
+    while (std::chrono::steady_clock::now() < until) {
+        if (take_focus_lost()) {
+            return true;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+}
+
+// Another client's window over WIDTH x HEIGHT of the screen's top-left
+// corner, where the game's window lies without a window manager; one no
+// manager would handle, so that nothing else (the focus) changes.
+Window cover(Display* other, int width, int height)
+{
+    XSetWindowAttributes a{};
+    a.override_redirect = True;
+    const Window w =
+        XCreateWindow(other, DefaultRootWindow(other), 0, 0, static_cast<unsigned>(width),
+                      static_cast<unsigned>(height), 0, CopyFromParent, InputOutput, CopyFromParent,
+                      CWOverrideRedirect, &a);
+    XMapRaised(other, w);
+    XSync(other, False);
+    return w;
 }
 
 class GameWindow : public testing::Test {
@@ -150,4 +187,47 @@ TEST_F(GameWindow, AFrameIsSentToTheServerAsItIsCopied)
     }
     XCloseDisplay(other);
     EXPECT_TRUE(seen) << "the frame stayed queued in the game until the library's next poll";
+}
+
+TEST_F(GameWindow, OutOfSightIsAwayAsALostFocusIs)
+{
+    Display* other = XOpenDisplay(nullptr);
+    ASSERT_NE(other, nullptr);
+    std::this_thread::sleep_for(MODE_SETTLED);
+    const int w = SCREEN_WIDTH * SCALE;
+    const int h = SCREEN_HEIGHT * SCALE;
+    struct Case {
+        const char* name;
+        // Hides the window or not; returns what shows it again.
+        std::function<std::function<void()>(Display*)> hide;
+        bool away;
+    } const table[] = {
+        {"a window over half of it",
+         [w, h](Display* d) -> std::function<void()> {
+             const Window c = cover(d, w / 2, h);
+             return [d, c] { XDestroyWindow(d, c); };
+         },
+         false},
+        {"a window over all of it",
+         [w, h](Display* d) -> std::function<void()> {
+             const Window c = cover(d, w, h);
+             return [d, c] { XDestroyWindow(d, c); };
+         },
+         true},
+        {"unmapped, as a minimised window is",
+         [](Display* d) -> std::function<void()> {
+             XUnmapWindow(d, _xwin.wm_window);
+             XSync(d, False);
+             return [d] { XMapWindow(d, _xwin.wm_window); };
+         },
+         true},
+    };
+    for (const Case& c : table) {
+        const std::function<void()> show_again = c.hide(other);
+        EXPECT_EQ(away_within_limit(), c.away) << c.name;
+        show_again();
+        XSync(other, False);
+        EXPECT_FALSE(away_within_limit()) << c.name << ": in sight again";
+    }
+    XCloseDisplay(other);
 }
