@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Runs a command in an X server of its own: in_x_server.sh COMMAND [ARGS...]
+# Runs a command in an X server of its own:
+#   in_x_server.sh [--screen WxH] COMMAND [ARGS...]   (the screen 800x600 by default)
 # The server picks a display number that no other server holds, so tests
 # started at the same moment never race for one, and it serves a client
 # before the command starts. -noreset keeps it from resetting whenever its
@@ -7,6 +8,11 @@
 # The server is stopped when the command ends, however it ends; the exit
 # status is the command's.
 set -uo pipefail
+screen=800x600
+if [ "${1:-}" = --screen ]; then
+  screen=$2
+  shift 2
+fi
 work=$(mktemp -d "${TMPDIR:-/tmp}/rerador-x.XXXXXX")
 xvfb_pid=
 stop() {
@@ -20,7 +26,7 @@ trap stop EXIT
 trap 'exit 143' TERM
 trap 'exit 130' INT
 
-Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp -noreset 3>"$work/display" 2>"$work/xvfb.log" &
+Xvfb -displayfd 3 -screen 0 "${screen}x24" -nolisten tcp -noreset 3>"$work/display" 2>"$work/xvfb.log" &
 xvfb_pid=$!
 # Ten seconds for the server to come up, as on a busy machine it may take.
 for ((tenth = 0; tenth < 100; tenth++)); do

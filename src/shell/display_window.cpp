@@ -370,6 +370,28 @@ bool with_clocks_stopped(Change change)
     return ok;
 }
 
+// The window's scale: the one asked for when it fits the monitor the window
+// opens on, else the largest that does, with a line saying so; the largest
+// that fits when none was asked for.
+int chosen_scale()
+{
+    if (asked_scale == MIN_SCALE) {
+        return MIN_SCALE;
+    }
+    const Monitor monitor = monitor_for_new_window();
+    if (asked_scale == 0) {
+        return windowed_scale(monitor);
+    }
+    const int scale = fitting_scale(asked_scale, monitor);
+    if (scale != asked_scale) {
+        std::fprintf(stderr,
+                     "rerador: --scale %d does not fit the %dx%d monitor; the window is at scale "
+                     "%d\n",
+                     asked_scale, monitor.w, monitor.h, scale);
+    }
+    return scale;
+}
+
 }  // namespace
 
 void ask_display(int scale, std::optional<bool> wanted)
@@ -382,7 +404,7 @@ bool open_game_window()
 {
     choices = DEFAULT_CHOICES;
     settings_file().load(choices);
-    windowed_scale_now = asked_scale != 0 ? asked_scale : windowed_scale(monitor_for_new_window());
+    windowed_scale_now = chosen_scale();
     if (!open_windowed(windowed_scale_now)) {
         // The fallbacks of the game's start-up: the library's own choices, at the
         // frame's size.

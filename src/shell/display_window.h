@@ -7,9 +7,10 @@
 
 namespace rerador {
 
-// What the command line asks of the window: SCALE in [1, 4], or 0 for the
-// largest that fits the monitor; FULLSCREEN set by --fullscreen or --window
-// for this run, else the remembered choice.
+// What the command line asks of the window: SCALE in [1, 4] (the largest
+// that fits the monitor when it does not, with a line saying so), or 0 for
+// the largest that fits; FULLSCREEN set by --fullscreen or --window for this
+// run, else the remembered choice.
 void ask_display(int scale, std::optional<bool> fullscreen);
 
 // Reads the display settings and opens the window: at the scale asked or

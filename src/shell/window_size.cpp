@@ -26,6 +26,15 @@ int windowed_scale(const Monitor& monitor)
     return n;
 }
 
+int fitting_scale(int asked, const Monitor& monitor)
+{
+    int n = asked;
+    while (n > MIN_SCALE && (SCREEN_WIDTH * n > monitor.w || SCREEN_HEIGHT * n > monitor.h)) {
+        --n;
+    }
+    return n;
+}
+
 FramePlacement fullscreen_placement(const Monitor& monitor, Fill fill)
 {
     FramePlacement p = at_scale(

@@ -31,6 +31,10 @@ Monitor monitor_at(const std::vector<Monitor>& monitors, int x, int y, int deskt
                    int desktop_h);
 // The largest scale whose window fits MONITOR with room left for the desktop.
 int windowed_scale(const Monitor& monitor);
+// The scale ASKED (--scale), or when its window is larger than MONITOR, the
+// largest whose window is not. The player asked for it: the room for the
+// desktop's panels is not kept.
+int fitting_scale(int asked, const Monitor& monitor);
 
 // How fullscreen fills a monitor: the frame as large as it fits with its
 // shape kept, between whole scales as need be (display.conf's "fill sharp",

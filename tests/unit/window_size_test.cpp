@@ -40,6 +40,23 @@ TEST(WindowSize, TheLargestScaleThatLeavesTheDesktopItsRoom)
     }
 }
 
+TEST(WindowSize, AScaleAskedForThatDoesNotFitGivesTheLargestThatDoes)
+{
+    struct Case {
+        Monitor monitor;
+        int asked, scale;
+    } const table[] = {
+        {{0, 0, 1366, 768}, 2, 1},  {{0, 0, 1920, 1080}, 2, 1}, {{0, 0, 1920, 1200}, 2, 2},
+        {{0, 0, 2560, 1440}, 4, 2}, {{0, 0, 3840, 2160}, 4, 3}, {{0, 0, 3840, 2160}, 2, 2},
+        {{0, 0, 2400, 1800}, 3, 3},  // exactly the screen: the desktop's room is not kept
+        {{0, 0, 640, 480}, 1, 1},   {{0, 0, 640, 480}, 3, 1},
+    };
+    for (const Case& c : table) {
+        EXPECT_EQ(fitting_scale(c.asked, c.monitor), c.scale)
+            << c.monitor.w << "x" << c.monitor.h << " asked " << c.asked;
+    }
+}
+
 TEST(WindowSize, FullscreenFillsTheMonitorKeepingTheFramesShape)
 {
     struct Case {
