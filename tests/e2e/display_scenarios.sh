@@ -57,43 +57,133 @@ scenario_display_scale() {
   expect_share doubled 1600 0 1919 1439 100 "$BLACK" "the screen right of the window"
 }
 
-# F11 under a window manager: the window covers the screen, the frame is
-# centred at 2x with black bars; F11 again gives the window back; the
-# choice is remembered.
+# filled_like SHOT X Y W H ONE_X: SHOT shows at X,Y, at W x H, the frame
+# that ONE_X shows at 1x: each of its pixels between the frame pixels it
+# covers (a frame out of place by a pixel, or not the same frame, has many
+# that are not).
+filled_like() {
+  probe filled "$work/$1.ppm" "$2" "$3" "$4" "$5" "$work/$6.ppm"
+}
+
+# F11 under a window manager on 1920x1080: the window covers the screen and
+# the frame fills its 1080 rows (1440x1080, black bars left and right only);
+# F11 again gives the window back at its size and at the place it was moved
+# to; the choice is remembered.
 scenario_display_fullscreen() {
-  start_x 1920x1440
+  start_x 1920x1080
   start_window_manager
   game_args=(--scale 1)
   start_game
   wait_window_of 800 600
   wait_for_line "Calling game()" "$SHOW_WITHIN"
+  note "the window moved away from where the manager put it"
+  bounded xdotool windowmove --sync "$window" 100 50
   local before
   before=$(bounded xdotool getwindowgeometry --shell "$window")
+  grep -qx "X=100" <<<"$before" && grep -qx "Y=50" <<<"$before" || fail "the window did not move: $before"
 
+  note "pause box at 1x, then fullscreen"
+  press 0.3 p
+  await paused eval 'frame_at paused 100 50 1 && shows_text paused-1x 400 200 "GAME PAUSED" centre'
   press F11
-  wait_window_of 1920 1440
-  await full shows_panel_at full 160 120 2
-  expect_share full 0 0 1919 119 100 "$BLACK" "the bar above"
-  expect_share full 0 1320 1919 1439 100 "$BLACK" "the bar below"
-  expect_share full 0 120 159 1319 100 "$BLACK" "the bar on the left"
-  expect_share full 1760 120 1919 1319 100 "$BLACK" "the bar on the right"
+  wait_window_of 1920 1080
+  await full filled_like full 240 0 1440 1080 paused-1x
+  expect_share full 0 0 239 1079 100 "$BLACK" "the bar on the left"
+  expect_share full 1680 0 1919 1079 100 "$BLACK" "the bar on the right"
   grep -qx "fullscreen on" "$work/config/rerador/display.conf" ||
     fail "fullscreen not remembered: $(cat "$work/config/rerador/display.conf" 2>&1)"
+  press Return
+  sleep 1.5
+  shot playing_full fullscreen-1920x1080
 
-  note "pause box in fullscreen, then back"
+  note "paused again, back to the window, where it was"
   press 0.3 p
-  await paused_full eval 'frame_at paused_full 160 120 2 && shows_text paused_full-1x 400 200 "GAME PAUSED" centre'
+  sleep 0.5
   press F11
   wait_window_of 800 600
   local after
   after=$(bounded xdotool getwindowgeometry --shell "$window")
   [ "$after" = "$before" ] || fail "the window came back as $after, not $before"
-  local x y
-  x=$(sed -n 's/^X=//p' <<<"$after")
-  y=$(sed -n 's/^Y=//p' <<<"$after")
-  await paused_back eval "frame_at paused_back $x $y 1 && shows_text paused_back-1x 400 200 'GAME PAUSED' centre"
+  await paused_back eval 'frame_at paused_back 100 50 1 && shows_text paused_back-1x 400 200 "GAME PAUSED" centre'
+  # In the window's own colours, as before fullscreen (not red and blue swapped).
+  expect_share paused_back-1x 10 20 120 60 90 "$POOL_BODY" "the flood's body"
   grep -qx "fullscreen off" "$work/config/rerador/display.conf" ||
     fail "leaving fullscreen not remembered: $(cat "$work/config/rerador/display.conf" 2>&1)"
+  press Return
+  await resumed eval "frame_at resumed 100 50 1 && hides_text resumed-1x 400 200 'GAME PAUSED' centre"
+}
+
+# Fullscreen on 1366x768: the frame fills the height (1024x768 between whole
+# scales); with "fill integer" in display.conf, a game at the whole scale
+# that fits, 1x, black all around.
+scenario_display_fill() {
+  start_x 1366x768
+  start_window_manager
+  game_args=(--scale 1)
+  start_game
+  wait_window_of 800 600
+  wait_for_line "Calling game()" "$SHOW_WITHIN"
+  local geometry x y
+  geometry=$(bounded xdotool getwindowgeometry --shell "$window")
+  x=$(sed -n 's/^X=//p' <<<"$geometry")
+  y=$(sed -n 's/^Y=//p' <<<"$geometry")
+  press 0.3 p
+  await paused eval "frame_at paused $x $y 1 && shows_text paused-1x 400 200 'GAME PAUSED' centre"
+  press F11
+  wait_window_of 1366 768
+  await full filled_like full 171 0 1024 768 paused-1x
+  expect_share full 0 0 170 767 100 "$BLACK" "the bar on the left"
+  expect_share full 1195 0 1365 767 100 "$BLACK" "the bar on the right"
+  press Return
+  sleep 1.5
+  shot playing_full fullscreen-1366x768
+  stop_game
+
+  note "fill integer"
+  sed -i 's/^fill sharp$/fill integer/' "$work/config/rerador/display.conf"
+  grep -qx "fill integer" "$work/config/rerador/display.conf" ||
+    fail "no fill line to change: $(cat "$work/config/rerador/display.conf" 2>&1)"
+  game_args=(--fullscreen)
+  start_game
+  wait_window_of 1366 768
+  wait_for_line "Calling game()" "$SHOW_WITHIN"
+  await whole shows_panel_at whole 283 84 1
+  expect_share whole 0 0 1365 83 100 "$BLACK" "the bar above"
+  expect_share whole 0 684 1365 767 100 "$BLACK" "the bar below"
+}
+
+# --scale 2 on a 1366x768 screen: the largest window that fits, 1x, and one
+# line saying so.
+scenario_display_scale_fits() {
+  start_x 1366x768
+  game_args=(--scale 2)
+  start_game
+  wait_window_of 800 600
+  wait_for_line "Calling game()" "$SHOW_WITHIN"
+  local said
+  said=$(grep -c -- "--scale 2" "$work/stderr" || true)
+  [ "$said" = 1 ] || fail "not one line about --scale 2: $(cat "$work/stderr")"
+  grep -q "1366x768" "$work/stderr" || fail "the line does not name the monitor: $(cat "$work/stderr")"
+}
+
+# A workspace switch under the window manager: the game pauses, and the
+# pause box waits when the player comes back.
+scenario_display_workspace() {
+  start_x 1024x768
+  start_window_manager
+  start_game
+  wait_window_of 800 600
+  wait_for_line "Calling game()" "$SHOW_WITHIN"
+  local geometry x y
+  geometry=$(bounded xdotool getwindowgeometry --shell "$window")
+  x=$(sed -n 's/^X=//p' <<<"$geometry")
+  y=$(sed -n 's/^Y=//p' <<<"$geometry")
+  await playing eval "frame_at playing $x $y 1 && hides_text playing-1x 400 200 'GAME PAUSED' centre"
+  bounded xdotool set_desktop 1
+  sleep 1
+  bounded xdotool set_desktop 0
+  await back eval "frame_at back $x $y 1 && shows_text back-1x 400 200 'GAME PAUSED' centre"
+  bounded xdotool windowfocus --sync "$window"
   press Return
   await resumed eval "frame_at resumed $x $y 1 && hides_text resumed-1x 400 200 'GAME PAUSED' centre"
 }

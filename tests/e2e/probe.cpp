@@ -7,12 +7,16 @@
 //   probe number SHOT X Y FORMAT LO HI [centre]
 //                                            the N in LO..HI for which FORMAT (one %i) is drawn
 //                                            there
+//   probe filled SHOT X Y W H FRAME         exit 0 when each pixel of the W x H at X,Y lies, in
+//                                            every colour, between those of the pixels of FRAME
+//                                            (the 800x600 frame at 1x, a PPM) that it covers
 //   probe sprite SHOT BMP X Y                share in percent of the picture's opaque pixels shown
 //   there probe close WINDOW_ID                    send the window manager's close request
 //
 // SHOT is a binary PPM (P6) screenshot of the whole screen.
 #include <allegro.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -200,6 +204,49 @@ int number(const Shot& shot, int argc, char** argv)
     return 1;
 }
 
+// The frame shown at W x H (between whole scales, say) is the frame at 1x:
+// each screen pixel between the frame pixels it covers.
+int filled(const Shot& shot, char** argv)
+{
+    const int x = to_int(argv[0]), y = to_int(argv[1]);
+    const int w = to_int(argv[2]), h = to_int(argv[3]);
+    const Shot frame = load_shot(argv[4]);
+    if (!shot.inside(x, y) || !shot.inside(x + w - 1, y + h - 1)) {
+        die("the frame's place is not all on the screen");
+    }
+    // The frame's pixels [lo, hi] that screen pixel I of N covers.
+    auto covered = [](int i, int n, int frame_n, int& lo, int& hi) {
+        lo = i * frame_n / n;
+        hi = std::min(frame_n - 1, ((i + 1) * frame_n + n - 1) / n - 1);
+    };
+    int wrong = 0;
+    for (int j = 0; j < h; ++j) {
+        int y0 = 0, y1 = 0;
+        covered(j, h, frame.h, y0, y1);
+        for (int i = 0; i < w; ++i) {
+            int x0 = 0, x1 = 0;
+            covered(i, w, frame.w, x0, x1);
+            Rgb lo{255, 255, 255}, hi{0, 0, 0};
+            for (int fy = y0; fy <= y1; ++fy) {
+                for (int fx = x0; fx <= x1; ++fx) {
+                    const Rgb c = frame.at(fx, fy);
+                    lo = {std::min(lo.r, c.r), std::min(lo.g, c.g), std::min(lo.b, c.b)};
+                    hi = {std::max(hi.r, c.r), std::max(hi.g, c.g), std::max(hi.b, c.b)};
+                }
+            }
+            const Rgb c = shot.at(x + i, y + j);
+            const bool between = c.r >= lo.r && c.r <= hi.r && c.g >= lo.g && c.g <= hi.g &&
+                                 c.b >= lo.b && c.b <= hi.b;
+            wrong += between ? 0 : 1;
+        }
+    }
+    if (wrong > 0) {
+        std::fprintf(stderr, "probe: %d of the %dx%d pixels at %d,%d are not the frame's\n", wrong,
+                     w, h, x, y);
+    }
+    return wrong == 0 ? 0 : 1;
+}
+
 int sprite(const Shot& shot, char** argv)
 {
     set_color_conversion(COLORCONV_TOTAL | COLORCONV_KEEP_TRANS);
@@ -240,14 +287,15 @@ int main(int argc, char** argv)
     const struct {
         const char* name;
         int min_args;
-    } commands[] = {{"count", 9}, {"text", 5}, {"number", 7}, {"sprite", 5}};
+    } commands[] = {{"count", 9}, {"text", 5}, {"number", 7}, {"filled", 7}, {"sprite", 5}};
     bool known = false;
     for (const auto& c : commands) {
         known = known || (command == c.name && argc - 1 >= c.min_args);
     }
     if (!known) {
         std::fprintf(stderr,
-                     "usage: probe count|text|number|sprite SHOT ... | probe close WINDOW_ID\n");
+                     "usage: probe count|text|number|filled|sprite SHOT ... | probe close "
+                     "WINDOW_ID\n");
         return 2;
     }
     if (install_allegro(SYSTEM_NONE, &errno, atexit) != 0) {
@@ -265,6 +313,9 @@ int main(int argc, char** argv)
     }
     if (command == "number") {
         return number(shot, rest_count, rest);
+    }
+    if (command == "filled") {
+        return filled(shot, rest);
     }
     return sprite(shot, rest);
 }
