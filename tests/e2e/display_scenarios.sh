@@ -28,6 +28,11 @@ wait_window_of() {
   bounded xdotool windowfocus --sync "$window"
 }
 
+# The game window's top-left corner on the screen: "X Y".
+window_corner() {
+  bounded xdotool getwindowgeometry --shell "$window" | sed -n 's/^[XY]=//p' | paste -sd' '
+}
+
 # frame_at SHOT X Y N: the screenshot shows a frame at scale N with its
 # corner at X,Y, every NxN block one colour; the frame brought back to 1x is
 # SHOT-1x, for the 1x checks.
@@ -123,10 +128,8 @@ scenario_display_fill() {
   start_game
   wait_window_of 800 600
   wait_for_line "Calling game()" "$SHOW_WITHIN"
-  local geometry x y
-  geometry=$(bounded xdotool getwindowgeometry --shell "$window")
-  x=$(sed -n 's/^X=//p' <<<"$geometry")
-  y=$(sed -n 's/^Y=//p' <<<"$geometry")
+  local x y
+  read -r x y < <(window_corner)
   press 0.3 p
   await paused eval "frame_at paused $x $y 1 && shows_text paused-1x 400 200 'GAME PAUSED' centre"
   press F11
@@ -174,10 +177,8 @@ scenario_display_workspace() {
   start_game
   wait_window_of 800 600
   wait_for_line "Calling game()" "$SHOW_WITHIN"
-  local geometry x y
-  geometry=$(bounded xdotool getwindowgeometry --shell "$window")
-  x=$(sed -n 's/^X=//p' <<<"$geometry")
-  y=$(sed -n 's/^Y=//p' <<<"$geometry")
+  local x y
+  read -r x y < <(window_corner)
   await playing eval "frame_at playing $x $y 1 && hides_text playing-1x 400 200 'GAME PAUSED' centre"
   bounded xdotool set_desktop 1
   sleep 1

@@ -44,6 +44,34 @@ int colour_shown(int index)
     return makecol32(widen(c.r), widen(c.g), widen(c.b));
 }
 
+// A frame with every pixel unlike its neighbours, different for each seed.
+void busy_frame(BITMAP* b, unsigned seed)
+{
+    std::mt19937 random(seed);
+    for (int y = 0; y < b->h; ++y) {
+        for (int x = 0; x < b->w; ++x) {
+            b->line[y][x] = static_cast<unsigned char>(random() % 256);
+        }
+    }
+}
+
+// Sixty frames, each presented, in which a few rectangles move about as the
+// player and the flood do, one pixel wide or more, some at the edges.
+void present_changing_frames(unsigned seed)
+{
+    std::mt19937 random(seed);
+    busy_frame(vscreen, 3);
+    for (int frame = 0; frame < 60; ++frame) {
+        for (int k = 0; k < 4; ++k) {
+            const int x = static_cast<int>(random() % SCREEN_WIDTH);
+            const int y = static_cast<int>(random() % SCREEN_HEIGHT);
+            rectfill(vscreen, x, y, x + static_cast<int>(random() % 60),
+                     y + static_cast<int>(random() % 40), static_cast<int>(random() % 256));
+        }
+        present_frame();
+    }
+}
+
 class Present : public testing::TestWithParam<Window> {
 protected:
     void SetUp() override
@@ -90,17 +118,6 @@ protected:
             }
         }
         return "";
-    }
-
-    // A frame with something in every row, different for each seed.
-    static void busy_frame(BITMAP* b, unsigned seed)
-    {
-        std::mt19937 random(seed);
-        for (int y = 0; y < b->h; ++y) {
-            for (int x = 0; x < b->w; ++x) {
-                b->line[y][x] = static_cast<unsigned char>(random() % 256);
-            }
-        }
     }
 
     int scale_ = 1;
@@ -176,18 +193,7 @@ TEST_P(Present, TheWindowShowsTheFrameAfterLittleAndMuchChangeAndAfterABox)
 
 TEST_P(Present, CopyingChangedRowsOverManyFramesEqualsAFullCopy)
 {
-    std::mt19937 random(7);
-    busy_frame(vscreen, 3);
-    for (int frame = 0; frame < 60; ++frame) {
-        // A few rectangles move about, as the player and the flood do.
-        for (int k = 0; k < 4; ++k) {
-            const int x = static_cast<int>(random() % SCREEN_WIDTH);
-            const int y = static_cast<int>(random() % SCREEN_HEIGHT);
-            rectfill(vscreen, x, y, x + static_cast<int>(random() % 60),
-                     y + static_cast<int>(random() % 40), static_cast<int>(random() % 256));
-        }
-        present_frame();
-    }
+    present_changing_frames(7);
     EXPECT_EQ(window_differs_from(vscreen), "");
 }
 
@@ -376,22 +382,11 @@ protected:
     BITMAP* own_vscreen_ = nullptr;
 };
 
-// A frame with every pixel unlike its neighbours.
-void speckled_frame(BITMAP* b, unsigned seed)
-{
-    std::mt19937 random(seed);
-    for (int y = 0; y < b->h; ++y) {
-        for (int x = 0; x < b->w; ++x) {
-            b->line[y][x] = static_cast<unsigned char>(random() % 256);
-        }
-    }
-}
-
 }  // namespace
 
 TEST_P(SharpScaler, EachWindowPixelLiesBetweenTheFramePixelsItCovers)
 {
-    speckled_frame(vscreen, 11);
+    busy_frame(vscreen, 11);
     present_frame();
     EXPECT_EQ(window_fault(), "");
 }
@@ -443,18 +438,7 @@ TEST_P(SharpScaler, EdgesAreCrispAcrossAndDown)
 
 TEST_P(SharpScaler, CopyingChangedRowsEqualsAFullCopy)
 {
-    std::mt19937 random(5);
-    speckled_frame(vscreen, 3);
-    for (int frame = 0; frame < 60; ++frame) {
-        // A few rectangles move about, one pixel wide or more, some at the edges.
-        for (int k = 0; k < 4; ++k) {
-            const int x = static_cast<int>(random() % SCREEN_WIDTH);
-            const int y = static_cast<int>(random() % SCREEN_HEIGHT);
-            rectfill(vscreen, x, y, x + static_cast<int>(random() % 60),
-                     y + static_cast<int>(random() % 40), static_cast<int>(random() % 256));
-        }
-        present_frame();
-    }
+    present_changing_frames(5);
     BITMAP* changed_rows = create_bitmap_ex(fill_.depth, screen->w, screen->h);
     blit(screen, changed_rows, 0, 0, 0, 0, screen->w, screen->h);
     window_needs_whole_frame();
