@@ -1,13 +1,16 @@
 // The game's own loop on a busy world, measured the way the baseline is:
 // ticks per second, processor time per second, and the cost of each part of
 // a tick and a frame.
-//   rerador-bench-game SECONDS [rest0|rest1] [silent|muted|sound|bot|parts] [SCALE]
+//   rerador-bench-game SECONDS [rest0|rest1] [silent|muted|sound|bot|parts] [SCALE|full]
 // Run from the data folder, in an X server. "parts" measures the parts alone
 // and no play; "silent" leaves the sound module
 // out, "muted" starts it with all sound off (the player's M), "sound" plays
 // the effects and the music through the sound device; "bot" is a fresh game
 // the bot plays, without the sound module, for the share of rows a typical
-// game copies to the window. SCALE (1 to 4, default 1) is the window's.
+// game copies to the window. SCALE (1 to 4, default 1) is the window's;
+// "full" is fullscreen on the X server's screen, the game's own way (no
+// window manager is needed: the window is made the screen's size), the
+// frame filling the screen's height through the sharp scaler.
 #include <allegro.h>
 
 #include <atomic>
@@ -176,12 +179,14 @@ int main(int argc, char** argv)
         ++yields;
         chosen_yield();
     };
-    const int scale = argc > 4 ? std::atoi(argv[4]) : 1;
+    const std::string window = argc > 4 ? argv[4] : "1";
+    const bool full = window == "full";
+    const int scale = full ? 1 : std::atoi(window.c_str());
     if (scale < 1 || scale > 4 || !bench::start_library()) {
         return 1;
     }
     set_color_depth(COLOUR_DEPTH);
-    ask_display(scale, false);  // the game's own window, at that scale
+    ask_display(scale, full);  // the game's own window, at that scale or fullscreen
     if (!open_game_window()) {
         std::fprintf(stderr, "bench: cannot open the window: %s\n", allegro_error);
         return 1;

@@ -14,18 +14,32 @@ bash "$root/scripts/build.sh" "$build" -DRERADOR_TESTS=OFF -DRERADOR_BENCH=ON -D
 
 work=$(mktemp -d)
 xvfb_pid=
-cleanup() {
+stop_xvfb() {
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+  [ -n "$xvfb_pid" ] && wait "$xvfb_pid" 2>/dev/null || true
+  xvfb_pid=
+}
+cleanup() {
+  stop_xvfb
   rm -rf "$work"
 }
 trap cleanup EXIT
+# A private X server with a screen of WxH; the loops read its processor time
+# (BENCH_XSERVER_PID) around their timed part and print it as
+# "xserver cpu_per_s=...".
+start_xvfb() {
+  rm -f "$work/display"
+  exec 3>"$work/display"
+  Xvfb -displayfd 3 -screen 0 "$1x24" -nolisten tcp 2>/dev/null &
+  xvfb_pid=$!
+  exec 3>&-
+  for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
+  export DISPLAY=:$(head -n1 "$work/display") BENCH_XSERVER_PID=$xvfb_pid
+}
 mkdir -p "$work/home"
-exec 3>"$work/display"
 # Room for the window at 3x.
-Xvfb -displayfd 3 -screen 0 2400x1800x24 -nolisten tcp 2>/dev/null &
-xvfb_pid=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
-export DISPLAY=:$(head -n1 "$work/display") HOME=$work/home XDG_DATA_HOME=$work/home/.local/share
+start_xvfb 2400x1800
+export HOME=$work/home XDG_DATA_HOME=$work/home/.local/share
 
 # The game's sound goes to ALSA's file device (a file in $work), paced in
 # real time by short fragments, as a sound card would take it.
@@ -34,10 +48,7 @@ cp "$root/scripts/sound-capture/asoundrc" "$work/home/.asoundrc"
 cp "$root/scripts/sound-capture/allegro.cfg" "$work/allegro/allegro.cfg"
 export ALLEGRO=$work/allegro XDG_CONFIG_HOME=$work/config SOUND_CAPTURE=$work/capture.wav
 
-# The loops read the X server's processor time around their timed part
-# (BENCH_XSERVER_PID) and print it as "xserver cpu_per_s=...";
-# measure LABEL COMMAND... names that line "xserver-LABEL".
-export BENCH_XSERVER_PID=$xvfb_pid
+# measure LABEL COMMAND... names the X server's line "xserver-LABEL".
 measure() {
   local label=$1
   shift
@@ -71,6 +82,24 @@ load=$(cut -d' ' -f1-3 /proc/loadavg)
 for i in $(seq 5); do
   "$build/bench/rerador-startup-probe" "$build/rerador" "$build/data" 2>/dev/null >>"$work/results"
 done
+stop_xvfb
+
+# Fullscreen on the commonest monitors, the frame filling the screen's height
+# through the sharp scaler: each in an X server of the monitor's size, beside
+# the bare loop in the same server.
+fullscreen_sizes="1920x1080 1366x768"
+for size in $fullscreen_sizes; do
+  start_xvfb "$size"
+  for i in $(seq "$runs"); do
+    echo "baseline and fullscreen on $size, run $i" >&2
+    measure "baseline-$size" "$build/bench/rerador-baseline" "$seconds" "$yield" |
+      sed "s/^baseline /baseline-$size /" >>"$work/results"
+    measure "full-$size" "$build/bench/rerador-bench-game" "$seconds" "$yield" silent full 2>/dev/null |
+      sed "s/^game /game-full-$size /; s/^game-present /game-present-full-$size /" >>"$work/results"
+  done
+  stop_xvfb
+done
+fullscreen_load=$(cut -d' ' -f1-3 /proc/loadavg)
 
 # median KEY of the lines starting with PREFIX
 median() {
@@ -89,10 +118,12 @@ ratio() {
 both() {
   awk -v p="$(median "$1" cpu_per_s)" -v x="$(median "xserver-$2" cpu_per_s)" 'BEGIN {printf "%.4f", p + x}'
 }
+# display_row LABEL XLABEL NAME GOAL [BASELINE]: against the bare loop
+# measured as BASELINE (default: in the first X server)
 display_row() {
-  local label=$1 xlabel=$2 name=$3 goal=$4
+  local label=$1 xlabel=$2 name=$3 goal=$4 base=${5:-baseline}
   awk -v p="$(median "$label" cpu_per_s)" -v x="$(median "xserver-$xlabel" cpu_per_s)" \
-    -v b="$(both baseline baseline)" -v n="$name" -v g="$goal" \
+    -v b="$(both "$base" "$base")" -v n="$name" -v g="$goal" \
     'BEGIN {printf "| %s | %.4f | %.4f | %.4f | %.2f | %s |\n", n, p, x, p + x, (p + x) / b, g}'
 }
 
@@ -121,6 +152,16 @@ display_row() {
   display_row game-silent game-silent "game, changed rows, 1x" "at most 1.0"
   display_row game-scale2 scale2 "game, changed rows, 2x" "at most 1.6"
   display_row game-scale3 scale3 "game, changed rows, 3x" "at most 2.5"
+  echo
+  echo "Fullscreen, the frame filling the screen's height through the sharp scaler, against the bare loop at 1x in an X server of the same size (load average when the runs ended: $fullscreen_load):"
+  echo
+  echo "| loop | program | X server | both | ratio to the bare loop | goal |"
+  echo "|---|---|---|---|---|---|"
+  for size in $fullscreen_sizes; do
+    display_row "baseline-$size" "baseline-$size" "bare loop, full 800x600 copy, 1x, on $size" "" "baseline-$size"
+    display_row "game-full-$size" "full-$size" "game, changed rows, fullscreen on $size" \
+      "$([ "$size" = 1920x1080 ] && echo "at most 2.0")" "baseline-$size"
+  done
   echo
   echo "A minute of the bot's play at 1x: $(grep '^present ' "$work/results" | sed 's/^present //') (share: rows copied per frame over 600)."
   echo
