@@ -76,12 +76,14 @@ constexpr char PICTURES[] =
 
 constexpr char DISPLAY[] =
     "The window shows each pixel as a block of 2x2 or more when the monitor has\n"
-    "room for it (--scale chooses). F11 or --fullscreen fills the window's\n"
-    "monitor, the game centred with black bars; the last choice of F11 is\n"
-    "remembered in display.conf in the configuration folder\n"
-    "($XDG_CONFIG_HOME/rerador/, by default ~/.config/rerador/), beside\n"
-    "sound.conf. When the window loses the focus during play, the game pauses\n"
-    "(Enter resumes); the line \"focus_pause off\" in display.conf turns that off.\n";
+    "room for it (--scale chooses, down to what fits). F11 or --fullscreen fills\n"
+    "the window's monitor, the game as large as it fits with black bars at two\n"
+    "sides, sharp between whole scales (the line \"fill integer\" in display.conf\n"
+    "keeps whole scales); the last choice of F11 is remembered in display.conf\n"
+    "in the configuration folder ($XDG_CONFIG_HOME/rerador/, by default\n"
+    "~/.config/rerador/), beside sound.conf. When the window loses the focus or\n"
+    "goes out of sight during play, the game pauses (Enter resumes); the line\n"
+    "\"focus_pause off\" in display.conf turns that off.\n";
 
 constexpr char EXIT_STATUSES[] =
     "  0  a game was played, left or closed; or this help, the version or the\n"
