@@ -528,15 +528,20 @@ bool take_focus_lost()
     if (!window_open) {
         return false;
     }
-    // Both read, so that neither is left over for a later tick.
-    const bool out = went_out_of_sight(now_ms() >= focus_ignored_until_ms);
+    look_at_sight(now_ms() >= focus_ignored_until_ms);
+    // Both taken, so that neither is left over for a later tick.
+    const bool out = take_out_of_sight();
     const bool lost = focus_lost.exchange(false);
     return choices[FOCUS_PAUSE] && (lost || out);
 }
 
 void tend_window()
 {
-    if (window_open && fullscreen_key_pressed()) {
+    if (!window_open) {
+        return;
+    }
+    look_at_sight(now_ms() >= focus_ignored_until_ms);
+    if (fullscreen_key_pressed()) {
         toggle_fullscreen();
     }
 }

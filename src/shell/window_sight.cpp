@@ -12,7 +12,8 @@ Window watched = None;
 // every window it lies in are mapped.
 bool covered = false;
 bool viewable = true;
-bool was_out = false;  // at the last call of went_out_of_sight
+bool was_out = false;   // at the last look
+bool went_out = false;  // and not yet taken, nor back in sight
 
 bool is_viewable()
 {
@@ -44,6 +45,7 @@ void watch_sight(const char* display_name, unsigned long window)
     covered = false;  // told again whenever the window is mapped
     viewable = is_viewable();
     was_out = out_of_sight();
+    went_out = false;
 }
 
 void stop_watching_sight()
@@ -56,12 +58,13 @@ void stop_watching_sight()
     covered = false;
     viewable = true;
     was_out = false;
+    went_out = false;
 }
 
-bool went_out_of_sight(bool report)
+void look_at_sight(bool count)
 {
     if (own == nullptr) {
-        return false;
+        return;
     }
     bool mapping_changed = false;
     while (XPending(own) > 0) {
@@ -77,9 +80,19 @@ bool went_out_of_sight(bool report)
         viewable = is_viewable();
     }
     const bool out = out_of_sight();
-    const bool went = out && !was_out;
+    if (out && !was_out && count) {
+        went_out = true;
+    } else if (!out) {
+        went_out = false;
+    }
     was_out = out;
-    return went && report;
+}
+
+bool take_out_of_sight()
+{
+    const bool went = went_out;
+    went_out = false;
+    return went;
 }
 
 }  // namespace rerador

@@ -13,9 +13,13 @@ namespace rerador {
 void watch_sight(const char* display_name, unsigned long window);
 void stop_watching_sight();
 
-// Reads what the X server told since the last call, without waiting: true
-// when the window was in sight then and is out of sight now, and REPORT is
-// true (a graphics mode settling maps the window again: not the player's doing).
-bool went_out_of_sight(bool report);
+// Reads what the X server told since the last look, without waiting (each
+// tick and between the box screens' polls, so that nothing piles up): the
+// window going out of sight is noted when COUNT is true (a graphics mode
+// settling unmaps and maps the window: not the player's doing), and forgotten
+// when it comes back.
+void look_at_sight(bool count);
+// True once after the window went out of sight, unless it came back since.
+bool take_out_of_sight();
 
 }  // namespace rerador
